@@ -1,0 +1,46 @@
+# Helpers that register test executables with ctest.
+#
+#   zeb_add_gtest(name SOURCES a.cpp b.cpp LIBS zeb_engine)   plain C++ tests (GoogleTest)
+#   zeb_add_qtest(name SOURCES a.cpp LIBS zeb_output)        widget tests (Qt Test, offscreen)
+#
+# Both put the runner in build/bin and run it from a fresh temporary folder per test case
+# where the test asks for one (see tests/support/TempDir.h).
+
+include(GoogleTest)
+
+function(zeb_add_gtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zeb_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEB_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZEB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+function(zeb_add_qtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zeb_test_support Qt6::Test Qt6::Widgets)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEB_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZEB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt, so that each
+# layer or tool owns its own build file and nobody edits a shared list to add one.
+function(zeb_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

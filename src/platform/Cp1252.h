@@ -1,0 +1,14 @@
+#pragma once
+// Record and file strings are 8-bit Windows-1252, as stored. These convert them to and from
+// UTF-8 at the edge of the user interface. Bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the control characters of the same value, so that every byte
+// survives a round trip; characters outside the code page become "?".
+
+#include <string>
+
+namespace zeb {
+
+std::string Cp1252ToUtf8(const std::string& text);
+std::string Utf8ToCp1252(const std::string& text);
+
+} // namespace zeb
