@@ -248,6 +248,12 @@ std::string TDefaults::PaperBinName(long number)
     }
 }
 
+TDefaults& Settings()
+{
+    static TDefaults settings;
+    return settings;
+}
+
 std::string SettingsFilePath() { return CommonAppDataFolder() + "Talvex for Windows/KORVAZEB.INI"; }
 
 } // namespace zeb

@@ -123,4 +123,8 @@ private:
 // The settings file: <common application-data folder>/Talvex for Windows/KORVAZEB.INI
 std::string SettingsFilePath();
 
+// The one global settings object of the run. Start-up creates it with its defaults, sets
+// MaxMissingItems to 10 and loads the file; every part of the program reads it from here.
+TDefaults& Settings();
+
 } // namespace zeb
