@@ -4,6 +4,9 @@
 
 // Bytes are kept as they are (Windows-1252 texts, UTF-8 paths).
 #define SI_NO_CONVERSION
+// Debian ships the template bodies behind this switch; the library it builds has no
+// instantiation for plain bytes, so the bodies are compiled here.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <cerrno>
@@ -23,6 +26,8 @@ struct ProfileFile::Impl {
 
 ProfileFile::ProfileFile() : m_impl(std::make_unique<Impl>())
 {
+    // Duplicate keys are all kept so that reading gives the first, as profile files do.
+    m_impl->ini.SetMultiKey(true);
     m_impl->ini.SetSpaces(false);
     m_impl->ini.SetQuotes(false);
 }
@@ -59,31 +64,7 @@ void ProfileFile::Load(const std::string& path)
     for (char& c : text)
         if (c == '\0')
             c = ' ';
-    // SimpleIni keeps the last of duplicate keys; profile files give the first. Keep the
-    // first by dropping later duplicates before parsing.
-    std::istringstream lines(text);
-    std::string line, section, cleaned;
-    CSimpleIniA seen(false, false, false);
-    while (std::getline(lines, line)) {
-        std::string trimmed = line;
-        const auto start = trimmed.find_first_not_of(" \t");
-        trimmed = start == std::string::npos ? std::string() : trimmed.substr(start);
-        if (!trimmed.empty() && trimmed.front() == '[') {
-            const auto close = trimmed.find(']');
-            section = close == std::string::npos ? trimmed.substr(1) : trimmed.substr(1, close - 1);
-            cleaned += line + '\n';
-            continue;
-        }
-        const auto equals = trimmed.find('=');
-        if (equals != std::string::npos && !trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
-            std::string key = TrimSpaces(trimmed.substr(0, equals));
-            if (seen.GetValue(section.c_str(), key.c_str()))
-                continue;
-            seen.SetValue(section.c_str(), key.c_str(), "");
-        }
-        cleaned += line + '\n';
-    }
-    m_impl->ini.LoadData(cleaned);
+    m_impl->ini.LoadData(text);
 }
 
 std::optional<std::string> ProfileFile::Value(const std::string& section, const std::string& key) const
@@ -143,7 +124,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     m_impl->ini.SetValue(section.c_str(), key.c_str(), value.c_str(), nullptr, true);
 }
 
-void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int64_t value)
+void ProfileFile::WriteInteger(const std::string& section, const std::string& key, int32_t value)
 {
     WriteString(section, key, std::to_string(value));
 }
@@ -155,9 +136,20 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 
 bool ProfileFile::SaveTo(const std::string& path) const
 {
+    // Sections and keys in the order they were first read or written, one "key=value" a line,
+    // as profile files are written.
     std::string content;
-    if (m_impl->ini.Save(content) < 0)
-        return false;
+    CSimpleIniA::TNamesDepend sections;
+    m_impl->ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto& section : sections) {
+        content += std::string("[") + section.pItem + "]\n";
+        CSimpleIniA::TNamesDepend keys;
+        m_impl->ini.GetAllKeys(section.pItem, keys);
+        keys.sort(CSimpleIniA::Entry::LoadOrder());
+        for (const auto& key : keys)
+            content += std::string(key.pItem) + "=" + m_impl->ini.GetValue(section.pItem, key.pItem, "") + "\n";
+    }
     // A read-only settings file is not replaced behind the owner's back.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return false;

@@ -29,7 +29,8 @@ public:
 
     // Sets a value; new sections and keys keep the order in which they were first written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    void WriteInteger(const std::string& section, const std::string& key, int64_t value);
+    // Unsigned fields are written as the signed number of the same bits and read back the same.
+    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
     // Writes the whole profile to `path` atomically. Returns false when it cannot.
