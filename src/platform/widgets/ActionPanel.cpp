@@ -1,0 +1,57 @@
+#include "ActionPanel.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace zeb {
+
+TActionPanel::TActionPanel(QWidget* parent) : QFrame(parent)
+{
+    // Raised outside, lowered inside, no caption of its own.
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setMidLineWidth(1);
+
+    m_bevel = new QFrame(this);
+    m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    m_shape = new QWidget(m_bevel);
+    m_shape->setAutoFillBackground(true);
+    QPalette palette = m_shape->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 204));
+    m_shape->setPalette(palette);
+
+    m_heading = new QLabel(QStringLiteral("Action"), this);
+    m_heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_heading->setWordWrap(false);
+    m_heading->setAttribute(Qt::WA_TranslucentBackground);
+    Arrange();
+}
+
+QString TActionPanel::Heading() const { return m_heading->text(); }
+
+void TActionPanel::SetHeading(const QString& heading)
+{
+    m_heading->setText(heading);
+    Arrange();
+}
+
+void TActionPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    Arrange();
+}
+
+void TActionPanel::Arrange()
+{
+    const int inner = width() - 20;
+    const int labelHeight = m_heading->sizeHint().height();
+    m_heading->setGeometry(10, 10, inner, labelHeight);
+    const int bevelTop = 10 + labelHeight + 10;
+    m_bevel->setGeometry(10, bevelTop, inner, std::max(0, height() - 10 - bevelTop));
+    m_shape->setGeometry(1, 1, std::max(0, m_bevel->width() - 2), std::max(0, m_bevel->height() - 2));
+    // The buttons the dialog puts on the panel stay above the drawing.
+    m_bevel->lower();
+}
+
+} // namespace zeb
