@@ -105,8 +105,6 @@ TEST(ZEBScoreResp, TypedScaleScoresTAndPercentileBoundaries)
     EXPECT_EQ(s.MissingCount, 0);
     EXPECT_EQ(s.PercentScorable, 0);
 
-    // z = 3.1 is 3.0999999 in single precision: T = 80.99999905 only comes to 81 through the
-    // rounding at four decimals.
     EXPECT_EQ(s.MaleT, (TScaleValues{{19, 20, 80, 81, 0, 50, 60, 250}}));
     EXPECT_EQ(s.MalePercentile, (TScaleValues{{0, 0, 99, 99, 0, 50, 84, 99}}));
     // Not clamped: negative and above 100. -27.5 and 127.5 round away from zero.
@@ -116,6 +114,30 @@ TEST(ZEBScoreResp, TypedScaleScoresTAndPercentileBoundaries)
     EXPECT_EQ(s.CombinedPercentile, (TScaleValues{{0, 0, 98, 98, 0, 16, 50, 99}}));
     EXPECT_EQ(&s.TScores(NormGroup::Female), &s.FemaleT);
     EXPECT_EQ(&s.Percentiles(NormGroup::Combined), &s.CombinedPercentile);
+}
+
+// Each case sits where one step of the T-score arithmetic decides the result.
+TEST(ZEBScoreResp, TScoreArithmeticSteps)
+{
+    TInstrumentContent content = HandKey();
+    // Mean and SD are first made single precision: 128.1f and 1.2f give T = 32.4999..., where
+    // exact arithmetic would give 32.5 and so 33.
+    content.norms[0][0] = {128.1, 1.2};
+    // The quotient is rounded to single precision: z = 96.249992 gives T = 1012.49992; the
+    // extended quotient 96.2499962 would round at four decimals to 1012.5 and so to 1013.
+    content.norms[0][1] = {10.0, 2.4};
+    // z = -0.15 is -0.1500000006 in single precision: T = 48.49999994 reaches 48.5 only through
+    // the first rounding at four decimals, then rounds away from zero.
+    content.norms[0][2] = {50.0, 20.0};
+
+    TRespData r;
+    r.ScaleScores = TScaleValues{{126, 241, 47, 0, 0, 0, 0, 0}};
+    TZEBScoreResp s{TZEBScoreKey(content)};
+    s.Attach(r);
+    s.Score();
+    EXPECT_EQ(s.MaleT[1], 32);
+    EXPECT_EQ(s.MaleT[2], 1012);
+    EXPECT_EQ(s.MaleT[3], 49);
 }
 
 TEST(ZEBScoreResp, ResponsesWinOverTypedScores)
