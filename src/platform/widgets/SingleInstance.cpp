@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "platform/Defaults.h"
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,7 +17,10 @@ const QByteArray RaiseRequest = "raise\n";
 
 QString SingleInstance::SocketName(const QString& caption)
 {
-    const QByteArray hash = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    // The settings file is part of the name: copies that keep their settings apart (another
+    // common data folder) are separate installations and may run side by side.
+    const QByteArray key = caption.toUtf8() + '\n' + QByteArray::fromStdString(SettingsFilePath());
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     return QStringLiteral("zeb-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
 

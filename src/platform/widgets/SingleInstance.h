@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per user and version. The first copy listens on a local socket in the
-// abstract namespace, named after the user and the main window's caption (another version has
-// another caption and runs side by side). A second copy connects, asks the first to restore and
+// abstract namespace, named after the user, the main window's caption (another version has
+// another caption and runs side by side) and the settings file. A second copy connects, asks the first to restore and
 // raise its main window, and ends. An abstract socket disappears with its process, so a crashed
 // copy never blocks the next start, and there is no file to race for.
 

@@ -1,0 +1,191 @@
+#include "QtInteraction.h"
+
+#include "platform/StringRoutines.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <iostream>
+
+namespace zeb {
+
+namespace {
+
+struct ButtonInfo {
+    MessageButton button;
+    QMessageBox::StandardButton standard;
+    MessageResult result;
+};
+
+// In the order the buttons stand in a message box.
+const ButtonInfo Buttons[] = {
+    {ButtonYes, QMessageBox::Yes, MessageResult::Yes},
+    {ButtonNo, QMessageBox::No, MessageResult::No},
+    {ButtonOk, QMessageBox::Ok, MessageResult::Ok},
+    {ButtonCancel, QMessageBox::Cancel, MessageResult::Cancel},
+    {ButtonAbort, QMessageBox::Abort, MessageResult::Abort},
+    {ButtonRetry, QMessageBox::Retry, MessageResult::Retry},
+    {ButtonIgnore, QMessageBox::Ignore, MessageResult::Ignore},
+    {ButtonAll, QMessageBox::YesToAll, MessageResult::All},
+};
+
+QString Caption(const MessageRequest& request)
+{
+    if (!request.caption.empty())
+        return QString::fromStdString(request.caption);
+    switch (request.type) {
+    case MessageType::Error: return QStringLiteral("Error");
+    case MessageType::Warning: return QStringLiteral("Warning");
+    case MessageType::Information: return QStringLiteral("Information");
+    case MessageType::Confirmation: return QStringLiteral("Confirm");
+    case MessageType::Plain: break;
+    }
+    return QApplication::applicationName();
+}
+
+QMessageBox::Icon Icon(MessageType type)
+{
+    switch (type) {
+    case MessageType::Error: return QMessageBox::Critical;
+    case MessageType::Warning: return QMessageBox::Warning;
+    case MessageType::Information: return QMessageBox::Information;
+    case MessageType::Confirmation: return QMessageBox::Question;
+    case MessageType::Plain: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString AnyCasePattern(const QString& pattern)
+{
+    QString any;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            any += QStringLiteral("[%1%2]").arg(c.toUpper(), c.toLower());
+        else
+            any += c;
+    }
+    return any;
+}
+
+} // namespace
+
+MessageResult QtInteraction::ShowMessage(const MessageRequest& request)
+{
+    const MessageResult fallback = DefaultResult(request.buttons);
+    if (m_unattended) {
+        std::cerr << Caption(request).toStdString() << ": " << request.text << "\n";
+        return fallback;
+    }
+    QMessageBox box(Icon(request.type), Caption(request), QString::fromStdString(request.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("Message"));
+    box.setProperty("helpContext", request.helpContext);
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    for (const ButtonInfo& info : Buttons) {
+        if (!(request.buttons & info.button))
+            continue;
+        QAbstractButton* button = box.addButton(info.standard);
+        if (info.button == ButtonAll)
+            button->setText(QStringLiteral("&All"));
+        if (info.result == fallback)
+            defaultButton = info.standard;
+    }
+    QPushButton* help = nullptr;
+    if (request.buttons & ButtonHelp)
+        help = box.addButton(QMessageBox::Help);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    for (;;) {
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        // Help opens the topic and leaves the question open.
+        if (help && clicked == help) {
+            if (m_help)
+                m_help(request.helpContext);
+            continue;
+        }
+        const auto standard = box.standardButton(clicked);
+        for (const ButtonInfo& info : Buttons)
+            if (info.standard == standard)
+                return info.result;
+        // Closed by Escape or the close box: the cancel-like answer.
+        if (request.buttons & ButtonCancel) return MessageResult::Cancel;
+        if (request.buttons & ButtonNo) return MessageResult::No;
+        if (request.buttons & ButtonAbort) return MessageResult::Abort;
+        return fallback;
+    }
+}
+
+QStringList QtInteraction::NameFilters(const std::string& filter)
+{
+    QStringList filters;
+    for (int i = 1;; i += 2) {
+        const std::string description = ExtractField(filter, '|', i);
+        const std::string patterns = ExtractField(filter, '|', i + 1);
+        if (description.empty() && patterns.empty())
+            break;
+        QStringList any;
+        for (const QString& pattern : QString::fromStdString(patterns).split(';', Qt::SkipEmptyParts))
+            any << AnyCasePattern(pattern.trimmed());
+        // The description is shown as written; the patterns behind it match any letter case.
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromStdString(description), any.join(' '));
+    }
+    return filters;
+}
+
+std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
+{
+    if (m_unattended)
+        return std::nullopt;
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                       QString::fromStdString(request.folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(NameFilters(request.filter));
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (request.mode == FileRequest::Mode::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    }
+    if (!request.fileName.empty())
+        dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> QtInteraction::ChooseFolder(const std::string& title, const std::string& folder)
+{
+    if (m_unattended)
+        return std::nullopt;
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
+                                                             QString::fromStdString(folder),
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toStdString();
+}
+
+void PressDefaultButton(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        if (QPushButton* button = box->defaultButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+}
+
+} // namespace zeb

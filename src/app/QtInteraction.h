@@ -1,0 +1,39 @@
+#pragma once
+// The program's interaction over Qt dialogs: message boxes with the standard captions, icons
+// and help buttons, and the file and folder choosers. Unattended runs confirm these dialogs
+// through the main window's idle pass, which presses the active dialog's default button.
+
+#include "platform/Interaction.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zeb {
+
+class QtInteraction : public Interaction {
+public:
+    // Opens the help topic of a context number (the Help button of a message box).
+    void SetHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }
+    // When set, messages are written to standard error and answered with their default button
+    // instead of being shown; used once an unattended run has no windows left to confirm with.
+    void SetAnswerUnattended(bool unattended) { m_unattended = unattended; }
+
+    MessageResult ShowMessage(const MessageRequest& request) override;
+    std::optional<std::string> ChooseFile(const FileRequest& request) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& folder) override;
+
+    // "Description (*.EXT)|*.EXT|..." as Qt name filters; extensions match in any letter case.
+    static QStringList NameFilters(const std::string& filter);
+
+private:
+    std::function<void(int)> m_help;
+    bool m_unattended = false;
+};
+
+// Presses the default button of a dialog the way the Enter key would.
+void PressDefaultButton(QWidget* window);
+
+} // namespace zeb

@@ -1,0 +1,269 @@
+#include "app/MainForm.h"
+#include "app/QtInteraction.h"
+
+#include "platform/Defaults.h"
+#include "platform/widgets/Idle.h"
+
+#include "TempDir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <utime.h>
+
+namespace zeb {
+
+namespace {
+
+TWinParam Line(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "zeb");
+    return TWinParam(args);
+}
+
+QWidget* Child(const QString& title)
+{
+    auto* widget = new QWidget;
+    widget->setWindowTitle(title);
+    return widget;
+}
+
+void RunLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Waits with real event loops (which block and so bring idle passes) until the condition holds.
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    for (int waited = 0; !condition(); waited += 20) {
+        if (waited > ms)
+            return false;
+        RunLoop(20);
+    }
+    return true;
+}
+
+QStringList MenuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Settings() = TDefaults(); }
+
+    void FrameCaptionAndSize()
+    {
+        TMainForm main(Line({}));
+        QCOMPARE(main.windowTitle(), QString("Talvex ZEB for Windows - Version 2.72"));
+        QCOMPARE(main.minimumSize(), QSize(640, 480));
+        QCOMPARE(main.size(), QSize(640, 480));
+        QCOMPARE(main.property("helpContext").toInt(), 1000);
+    }
+
+    void StoredSizeIsCutToTheScreen()
+    {
+        Settings().ScreenWidth = 20000;
+        Settings().ScreenHeight = 500;
+        TMainForm main(Line({}));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(Settings().ScreenWidth, screen.width());
+        QCOMPARE(main.width(), screen.width());
+        QCOMPARE(main.height(), std::min(500, screen.height()));
+    }
+
+    void MenusInOrderWithTheirShortcutsAndHelp()
+    {
+        TMainForm main(Line({}));
+        QStringList menus;
+        for (QAction* action : main.menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "&Options", "&Window", "&Help"}));
+        auto* file = main.findChild<QMenu*>("FileMenu");
+        QCOMPARE(MenuTexts(file).mid(0, 14), QStringList({"&New", "&Open", "&Save", "S&ave as", "-", "Re&build", "-",
+                                                          "&Export", "&Import", "-", "&Print", "-", "E&xit", "-"}));
+        QCOMPARE(MenuTexts(main.findChild<QMenu*>("EditMenu")),
+                 QStringList({"&Cut", "C&opy", "&Paste", "Select &All", "&Deselect All", "-", "&Find", "&Replace", "-",
+                              "Format Charac&ter", "Format Paragrap&h", "Insert Page &Break", "-", "Zoom &In",
+                              "Zoom &Out"}));
+        QCOMPARE(MenuTexts(main.findChild<QMenu*>("HelpMenu")), QStringList({"Contents", "Tutorial", "-", "&About"}));
+        QCOMPARE(file->property("helpContext").toInt(), 1100);
+
+        const struct {
+            const char* name;
+            const char* shortcut;
+            int help;
+            const char* hint;
+        } items[] = {
+            {"FileNew", "Ctrl+N", 1110, "Create new file"},
+            {"FileExport", "Ctrl+E", 1135, "Export respondent data"},
+            {"FilePrint", "Ctrl+P", 1155, "Print contents of Output window"},
+            {"FileExit", "", 1160, "Exit the application"},
+            {"EditDeselectAll", "Ctrl+D", 1250, "Deselect everything"},
+            {"EditFormatParagraph", "Ctrl+H", 1290, "Change a paragraph appearance"},
+            {"EditPageBreak", "Ctrl+B", 1295, "Insert a page break at the cursor"},
+            {"EditZoomOut", "", 0, "Zoom out on text in Output Window"},
+            {"OptionsReport", "", 1430, "Edit report settings"},
+            {"WindowOutput", "", 1520, "Select Output window"},
+            {"HelpAbout", "", 1630, "Display program information"},
+        };
+        for (const auto& item : items) {
+            QAction* action = main.Action(item.name);
+            QVERIFY2(action, item.name);
+            QCOMPARE(action->shortcut(), QKeySequence(item.shortcut));
+            QCOMPARE(action->property("helpContext").toInt(), item.help);
+            QCOMPARE(action->statusTip(), QString(item.hint));
+        }
+    }
+
+    void SpeedBarButtonsAndHints()
+    {
+        TMainForm main(Line({}));
+        auto* bar = main.findChild<QToolBar*>("SpeedBar");
+        QStringList tips;
+        for (QAction* action : bar->actions())
+            tips << action->toolTip();
+        QCOMPARE(tips, QStringList({"New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Change Font", "Bold text",
+                                    "Italicize text", "Underline text", "Zoom in", "Zoom out", "Exit"}));
+        QVERIFY(main.Action("ButtonBold")->isCheckable());
+        QCOMPARE(main.Action("ButtonExit")->statusTip(), QString());
+        QCOMPARE(main.HelpLabel()->text(), QString("Press F1 for Help"));
+        QCOMPARE(main.HelpLabel()->toolTip(), QString("Go to Table of Contents"));
+    }
+
+    void ChildrenCascadeByOneCaptionHeight()
+    {
+        TMainForm main(Line({}));
+        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.resize(900, 700);
+        main.ArrangeChildren();
+        QMdiSubWindow* front = main.DatabaseSubWindow();
+        QMdiSubWindow* back = main.OutputSubWindow();
+        const int d = front->height() - front->widget()->height();
+        QVERIFY(d > 0);
+        const QSize client = main.MdiArea()->viewport()->size();
+        QCOMPARE(front->geometry(), QRect(d, d, client.width() - 2 * d, client.height() - 2 * d));
+        QCOMPARE(back->geometry(), QRect(0, 0, client.width() - 2 * d, client.height() - 2 * d));
+
+        main.Action("WindowOutput")->trigger();
+        QCOMPARE(main.OutputSubWindow()->pos(), QPoint(d, d));
+        QCOMPARE(main.DatabaseSubWindow()->pos(), QPoint(0, 0));
+        QVERIFY(main.OutputActive());
+    }
+
+    void RecentItemsShowTheOtherFiles()
+    {
+        Settings().DataFiles = {"/d/a.DAT", "", "/d/b.DAT", "/d/c.DAT"};
+        TMainForm main(Line({}));
+        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.IdlePass();
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i)
+            if (main.Action(QString("FileRecent%1").arg(i))->isVisible())
+                shown << main.Action(QString("FileRecent%1").arg(i))->text();
+        QCOMPARE(shown, QStringList({"/d/a.DAT", "/d/b.DAT", "/d/c.DAT"}));
+    }
+
+    void FirstIdlePassArrangesAndHidesTheWaitPanel()
+    {
+        TMainForm main(Line({}));
+        bool aboutOpen = true, waitHidden = false;
+        main.SetAboutBoxHooks([](bool) {}, [&] { return aboutOpen; }, [&] { waitHidden = true; });
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        main.IdlePass();
+        QVERIFY(!main.ArrangePending);
+        QVERIFY(waitHidden);
+        QVERIFY(!main.HideWaitPending);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void AutoConfirmPressesTheDefaultButton()
+    {
+        TMainForm main(Line({"/XA"}));
+        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.CommandLine().CommandsAllowed = false; // keep "/X" from closing the window
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QtInteraction interaction;
+        ScopedInteraction scope(interaction);
+        QCOMPARE(ShowMessage(MessageType::Confirmation, "Go on?", ButtonYes | ButtonNo | ButtonHelp),
+                 MessageResult::Yes);
+        QCOMPARE(ShowMessage(MessageType::Warning, "Sure?", ButtonOk | ButtonCancel), MessageResult::Ok);
+    }
+
+    void ExitSwitchClosesAndCloseStepsRun()
+    {
+        test::TempDir dir;
+        Settings().ImportDir = dir.Path();
+        Settings().BackupDays = 10;
+        const std::time_t old = std::time(nullptr) - 20 * 86400L;
+        for (const char* name : {"BK010101.CSV", "DL010101.CSV", "KEEP.CSV"}) {
+            test::WriteFileBytes(dir.File(name), "x");
+            utimbuf times{old, old};
+            utime(dir.File(name).c_str(), &times);
+        }
+        test::WriteFileBytes(dir.File("BK020202.CSV"), "new");
+
+        TMainForm main(Line({"/X"}));
+        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.show();
+        main.resize(700, 500);
+        bool closed = false;
+        main.SetOnClose([&] { closed = true; });
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QVERIFY(WaitFor([&] { return closed; }));
+        QVERIFY(!main.isVisible());
+        QCOMPARE(Settings().ScreenWidth, 700);
+        QVERIFY(!std::filesystem::exists(dir.File("BK010101.CSV")));
+        QVERIFY(!std::filesystem::exists(dir.File("DL010101.CSV")));
+        QVERIFY(std::filesystem::exists(dir.File("KEEP.CSV")));
+        QVERIFY(std::filesystem::exists(dir.File("BK020202.CSV")));
+    }
+
+    void RefusedCloseKeepsTheWindowAndEndsAutoConfirm()
+    {
+        TMainForm main(Line({"/XA"}));
+        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.show();
+        main.SetCloseQuery([] { return false; });
+        QVERIFY(!main.close());
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.CommandLine().CommandLine.AutoConfirm);
+    }
+
+    void LanguageSwitchSetsTheReportLanguage()
+    {
+        TMainForm main(Line({"/L1"}));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.IdlePass();
+        QCOMPARE(Settings().ReportLanguage, 1);
+    }
+};
+
+} // namespace zeb
+
+QTEST_MAIN(zeb::MainFormTest)
+#include "MainFormTest.moc"
