@@ -37,13 +37,4 @@ const std::array<std::int32_t, PercentileLastT - PercentileFirstT + 1> Percentil
     99, 99, 99, 99, 99, 99, 99, 99, 99, // 72-80
 };
 
-std::int32_t PercentileOfT(std::int32_t t)
-{
-    if (t < PercentileFirstT)
-        return 0;
-    if (t > PercentileLastT)
-        return 99;
-    return PercentileTable[static_cast<std::size_t>(t - PercentileFirstT)];
-}
-
 } // namespace zeb

@@ -39,6 +39,13 @@ inline constexpr int PercentileLastT = 80;
 extern const std::array<std::int32_t, PercentileLastT - PercentileFirstT + 1> PercentileTable;
 
 // 0 below T 20, 99 above T 80, the table between.
-std::int32_t PercentileOfT(std::int32_t t);
+inline std::int32_t PercentileOfT(std::int32_t t)
+{
+    if (t < PercentileFirstT)
+        return 0;
+    if (t > PercentileLastT)
+        return 99;
+    return PercentileTable[static_cast<std::size_t>(t - PercentileFirstT)];
+}
 
 } // namespace zeb

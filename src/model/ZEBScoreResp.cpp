@@ -8,40 +8,60 @@
 #include <stdexcept>
 
 namespace zeb {
+namespace {
+
+// The scored value of a response character: [0] forward-keyed, [1] reverse-keyed (6 - value);
+// 0 for a missing response either way. One look-up instead of two branches per item.
+struct TScoredValueTable {
+    std::uint8_t value[2][256]{};
+    constexpr TScoredValueTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const int v = detail::ResponseValueOf.value[c];
+            value[0][c] = static_cast<std::uint8_t>(v);
+            value[1][c] = static_cast<std::uint8_t>(v == 0 ? 0 : 6 - v);
+        }
+    }
+};
+constexpr TScoredValueTable ScoredValue{};
+
+} // namespace
 
 void TZEBScoreResp::ScoreResponses(std::string_view responses, TScaleValues& rawScores)
 {
-    std::int64_t sums[ScaleCount] = {};
-    std::int32_t missing[ScaleCount] = {};
-    constexpr int A = Scale::ScaleA - 1;
-    constexpr int Total = Scale::TotalTypeA - 1;
-    MissingCount = 0;
+    // Sums and missing counts of the six content scales, then Scale A and the total. Kept in
+    // separate locals rather than one array so the loop carries no dependency through memory.
+    std::int32_t sums[ContentScaleCount] = {};
+    std::int32_t missing[ContentScaleCount] = {};
+    std::int64_t sumA = 0;
+    std::int32_t sumTotal = 0;
+    std::int32_t missingA = 0;
+    std::int32_t missingTotal = 0;
 
+    const std::size_t answered = responses.size() < static_cast<std::size_t>(ItemCount) ? responses.size() : ItemCount;
     for (std::size_t i = 0; i < static_cast<std::size_t>(ItemCount); ++i) {
         const std::int32_t s = m_key.ItemScale[i];
         const std::int32_t w = m_key.ItemComposite[i];
-        const int scale = std::abs(s) - 1;
+        const int scale = (s < 0 ? -s : s) - 1;
         assert(scale >= 0 && scale < ContentScaleCount);
-        int v = i < responses.size() ? TRespData::ResponseValue(responses[i]) : 0;
-        if (v == 0) {
-            ++MissingCount;
-            ++missing[scale];
-            if (w > 0)
-                ++missing[A];
-            ++missing[Total];
-        } else if (s < 0) {
-            v = 6 - v;
-        }
+        const int v = i < answered ? ScoredValue.value[s < 0][static_cast<unsigned char>(responses[i])] : 0;
+        const int isMissing = v == 0;
         sums[scale] += v;
-        sums[A] += static_cast<std::int64_t>(v) * w;
-        sums[Total] += v;
+        sumA += static_cast<std::int64_t>(v) * w;
+        sumTotal += v;
+        missing[scale] += isMissing;
+        missingA += isMissing & (w > 0);
+        missingTotal += isMissing;
     }
+    MissingCount = missingTotal;
 
-    for (int j = 1; j <= ScaleCount; ++j) {
-        const std::int32_t n = ScaleItemCount[j];
-        const std::int32_t answered = n - missing[j - 1];
-        rawScores[j] = answered == 0 ? 0 : ScaledRound(static_cast<long double>(sums[j - 1]) * n / answered);
-    }
+    const auto prorate = [](std::int64_t sum, std::int32_t n, std::int32_t m) {
+        return n == m ? 0 : ScaledRound(static_cast<long double>(sum) * n / (n - m));
+    };
+    for (int j = 1; j <= ContentScaleCount; ++j)
+        rawScores[j] = prorate(sums[j - 1], ScaleItemCount[j], missing[j - 1]);
+    rawScores[Scale::ScaleA] = prorate(sumA, ScaleItemCount[Scale::ScaleA], missingA);
+    rawScores[Scale::TotalTypeA] = prorate(sumTotal, ScaleItemCount[Scale::TotalTypeA], missingTotal);
     PercentScorable = PercentRound(static_cast<long double>(ItemCount - MissingCount) / ItemCount * 100);
 }
 
