@@ -1,0 +1,91 @@
+#include "engine/EngineState.h"
+
+#include "engine/ChangeJournal.h"
+#include "engine/DataFile.h"
+#include "engine/EngineCodes.h"
+#include "engine/EngineStatus.h"
+
+#include <algorithm>
+
+namespace zeb::engine {
+
+EngineState& Engine()
+{
+    static EngineState state;
+    return state;
+}
+
+bool IsRegistered(const TableState* table)
+{
+    const auto& open = Engine().openTables;
+    return table && std::find(open.begin(), open.end(), table) != open.end();
+}
+
+TableOperation::TableOperation(TableHandle handle, unsigned needs, int keyNumber, int32_t rolledBackCode)
+    : m_needs(needs), m_rolledBackCode(rolledBackCode)
+{
+    status::Reset();
+    if (!Engine().started) {
+        status::Fail(Code::NotStarted);
+        return;
+    }
+    if (!IsRegistered(handle) || handle->signature != OpenTableSignature) {
+        status::Fail(Code::InvalidHandle);
+        return;
+    }
+    TableState& table = *handle;
+    if ((needs & Needs::Modify) && table.options.readOnly) {
+        status::Fail(Code::ReadOnlyTable);
+        return;
+    }
+    if ((needs & Needs::TableLock) && table.network && !table.network->tableLocked) {
+        status::Fail(Code::NeedsTableLock);
+        return;
+    }
+    if (keyNumber != -1 && (keyNumber < 1 || keyNumber > table.KeyCount())) {
+        status::Fail(Code::BadKeyNumber);
+        return;
+    }
+    // A shared table read without the table lock or a read lock takes a temporary read lock
+    // here (and gives it up in the exit check); the sharing code sets that up.
+    m_table = &table;
+}
+
+TableOperation::~TableOperation()
+{
+    if (!m_table)
+        return;
+    TableState& table = *m_table;
+    if (m_needs & Needs::Modify) {
+        bool succeeded = status::Ok();
+        if (table.journal) {
+            bool ended = table.journal->EndOperation(table, succeeded);
+            if (!succeeded && ended)
+                status::Remap(m_rolledBackCode);
+        } else if (!succeeded && m_changing) {
+            table.damaged = true;
+        }
+    }
+    if (!status::Ok() && Status().code == Code::FileSystemError && (table.options.readOnly || table.network))
+        status::Remap(Code::SharedFileSystemError);
+}
+
+bool BeginGlobalOperation()
+{
+    status::Reset();
+    if (!Engine().started)
+        return status::Fail(Code::NotStarted);
+    return true;
+}
+
+bool MarkModified(TableState& table)
+{
+    if (table.modified)
+        return true;
+    if (!table.options.safeMode && !WriteInUseByte(table, true))
+        return false;
+    table.modified = true;
+    return true;
+}
+
+} // namespace zeb::engine

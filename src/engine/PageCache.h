@@ -1,0 +1,113 @@
+#pragma once
+// The ring of index page buffers shared by every open table. A buffer holds one page of one
+// key of one table in a fixed in-memory layout (every item room for a 30-byte key); the ring is
+// kept in order of use, most recently used first. A miss takes the least recently used buffer
+// that is not pinned, writing it first when it is dirty. Changed pages are only marked dirty;
+// they reach the index file when the buffer is reused or when the table's changes are
+// committed.
+
+#include "engine/TableState.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zeb::engine {
+
+struct PageItem {
+    int32_t record = 0;
+    int32_t child = 0; // subtree of the entries between this item and the next; 0 in a leaf
+    uint8_t length = 0;
+    uint8_t key[MaxKeyLength] = {};
+};
+
+struct PageBuffer {
+    // Tag; table null while the buffer is empty.
+    TableState* table = nullptr;
+    int keyNumber = 0;
+    int32_t page = 0;
+
+    bool dirty = false;
+    bool logged = false; // its before-image is in the undo log (see ChangeJournal.h)
+    int pins = 0;
+    // A page on the key's free chain: only the link is meaningful, and only it is written.
+    bool freed = false;
+    int32_t freeLink = -1;
+
+    int count = 0;
+    int32_t leftChild = 0;
+    // Items 1..count live in items[0..count-1]; one spare slot holds the extra item of a page
+    // that overflows while an insertion places it.
+    PageItem items[DefaultPageCapacity + 1];
+
+    PageItem& Item(int i) { return items[i - 1]; }
+    const PageItem& Item(int i) const { return items[i - 1]; }
+    // The child left of item i + 1: the leftmost child for 0, else item i's child.
+    int32_t Child(int i) const { return i == 0 ? leftChild : items[i - 1].child; }
+    void SetChild(int i, int32_t child)
+    {
+        if (i == 0)
+            leftChild = child;
+        else
+            items[i - 1].child = child;
+    }
+};
+
+class PageCache {
+public:
+    // Allocates `count` buffers; returns how many could be allocated.
+    int Allocate(int count);
+    void Release();
+    int BufferCount() const { return static_cast<int>(m_ring.size()); }
+
+    // The buffer holding the page, read from the index file on a miss. Null on failure.
+    PageBuffer* Fetch(TableState& table, int keyNumber, int32_t page);
+    // A buffer for a page that has just been allocated: empty (no items, no children), dirty,
+    // nothing read. Null on failure.
+    PageBuffer* Create(TableState& table, int keyNumber, int32_t page);
+    // The buffer holding the page when it is in the ring, without touching the order.
+    PageBuffer* Peek(const TableState& table, int keyNumber, int32_t page);
+
+    // Writes every dirty buffer of the table. Stops at the first failure.
+    bool WriteTable(TableState& table);
+    // Forgets the table's buffers (or one key's) without writing them.
+    void DropTable(const TableState& table);
+    void DropKey(const TableState& table, int keyNumber);
+
+    // For tests and the integrity checks: the buffers in ring order.
+    const std::vector<PageBuffer*>& Ring() const { return m_ring; }
+
+private:
+    PageBuffer* TakeVictim();
+    void Promote(size_t position);
+
+    std::vector<std::unique_ptr<PageBuffer>> m_buffers;
+    std::vector<PageBuffer*> m_ring; // most recently used first
+};
+
+// Keeps a buffer pinned (not reusable) while an operation holds a pointer to it.
+class PinnedPage {
+public:
+    PinnedPage() = default;
+    explicit PinnedPage(PageBuffer* buffer) : m_buffer(buffer)
+    {
+        if (m_buffer)
+            ++m_buffer->pins;
+    }
+    ~PinnedPage()
+    {
+        if (m_buffer)
+            --m_buffer->pins;
+    }
+    PinnedPage(const PinnedPage&) = delete;
+    PinnedPage& operator=(const PinnedPage&) = delete;
+
+    explicit operator bool() const { return m_buffer != nullptr; }
+    PageBuffer* operator->() const { return m_buffer; }
+    PageBuffer& operator*() const { return *m_buffer; }
+
+private:
+    PageBuffer* m_buffer = nullptr;
+};
+
+} // namespace zeb::engine

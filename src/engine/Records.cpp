@@ -1,0 +1,93 @@
+#include "engine/DataFile.h"
+#include "engine/Engine.h"
+#include "engine/EngineState.h"
+
+#include "engine/Bytes.h"
+
+namespace zeb::engine {
+
+int32_t AddRecord(TableHandle handle, const void* record)
+{
+    TableOperation op(handle, Needs::Modify | Needs::TableLock, -1, Code::AddRecordRolledBack);
+    if (!op.Ok())
+        return 0;
+    TableState& table = op.Table();
+    if (!MarkModified(table))
+        return 0;
+    RecordAllocation allocation;
+    if (!AllocateRecord(table, allocation))
+        return 0;
+    if (!FileWrite(table.data, SlotOffset(table, allocation.number), record,
+            static_cast<size_t>(table.dataHeader.recordLength))) {
+        UndoRecordAllocation(table, allocation);
+        return 0;
+    }
+    return allocation.number;
+}
+
+void DeleteRecord(TableHandle handle, int32_t recordNumber)
+{
+    TableOperation op(handle, Needs::Modify | Needs::TableLock, -1, Code::DeleteRecordRolledBack);
+    if (!op.Ok())
+        return;
+    TableState& table = op.Table();
+    if (recordNumber < 1 || recordNumber > table.dataHeader.highestRecord) {
+        status::Fail(Code::RecordNumberOutOfRange);
+        return;
+    }
+    // A record whose first 4 bytes are not zero is already on the free chain; pushing it again
+    // would tie the chain into a loop.
+    uint8_t link[4];
+    if (!FileRead(table.data, SlotOffset(table, recordNumber), link, sizeof link))
+        return;
+    if (bytes::GetInt32(link) != 0) {
+        status::Fail(Code::RecordNumberOutOfRange);
+        return;
+    }
+    if (!MarkModified(table))
+        return;
+    FreeRecord(table, recordNumber);
+}
+
+void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool locked)
+{
+    TableOperation op(handle, locked ? Needs::Nothing : Needs::ReadShared);
+    if (!op.Ok())
+        return;
+    TableState& table = op.Table();
+    FileRead(table.data, SlotOffset(table, recordNumber), buffer, static_cast<size_t>(table.dataHeader.recordLength));
+}
+
+void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
+{
+    TableOperation op(handle, Needs::Nothing);
+    if (!op.Ok())
+        return;
+    TableState& table = op.Table();
+    const auto length = static_cast<size_t>(table.dataHeader.recordLength);
+    if (FileRead(table.data, SlotOffset(table, recordNumber), buffer, length))
+        return;
+    if (Status().code != Code::FileSystemError && Status().code != Code::RecordLockRefused)
+        return;
+    // The first 4 bytes are under another station's record lock: read the rest.
+    status::Clear();
+    if (FileRead(table.data, SlotOffset(table, recordNumber) + 4, static_cast<uint8_t*>(buffer) + 4, length - 4))
+        status::Fail(Code::RecordReadPastLock);
+}
+
+void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, bool locked)
+{
+    TableOperation op(handle, Needs::Modify | (locked ? Needs::Nothing : Needs::TableLock));
+    if (!op.Ok())
+        return;
+    TableState& table = op.Table();
+    if (recordNumber == 0) {
+        status::Fail(Code::RecordNumberZero);
+        return;
+    }
+    if (!MarkModified(table))
+        return;
+    FileWrite(table.data, SlotOffset(table, recordNumber), record, static_cast<size_t>(table.dataHeader.recordLength));
+}
+
+} // namespace zeb::engine

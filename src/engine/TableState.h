@@ -1,0 +1,114 @@
+#pragma once
+// The in-memory state of one open table: its files, the descriptor of the data file and of each
+// key, the modified flag, the open options and the seams for sharing and safe mode. Internal to
+// the engine; clients only hold a TableHandle.
+
+#include "engine/FileLayer.h"
+#include "engine/TableNames.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zeb::engine {
+
+class ChangeJournal;
+
+inline constexpr int MaxKeys = 100;
+inline constexpr int MaxKeyLength = 30;
+inline constexpr int MinRecordLength = 21;
+// Items per index page in every index file the engine creates; a header may give less.
+inline constexpr int DefaultPageCapacity = 62;
+// Levels a key cursor can hold; with pages at least half full this covers more entries than
+// 32-bit record numbers can address. A deeper tree can only come from a damaged file.
+inline constexpr int MaxCursorDepth = 8;
+inline constexpr int MinPageBuffers = 8;
+
+// Descriptor 0: the data file's header (see DataFile.h for the bytes).
+struct DataDescriptor {
+    int32_t firstFree = -1;    // head of the free chain of records, -1 when empty
+    int32_t freeCount = 0;     // records on the free chain
+    int32_t highestRecord = 0; // highest record number ever allocated
+    int32_t recordLength = 0;  // bytes per slot
+    int32_t keyCount = 0;      // keys in the index file
+    bool headerDirty = false;
+};
+
+// One step of a key cursor: a page and a position in it. On every level but the last the
+// position is the child that was followed (0 the leftmost child, i the child of item i); on
+// the last level it is the item the cursor rests on.
+struct CursorStep {
+    int32_t page = 0;
+    int index = 0;
+};
+
+// Descriptors 1..KeyCount: one per key (see IndexFile.h for the header bytes).
+struct KeyDescriptor {
+    int32_t firstFree = -1;  // head of the key's free chain of pages
+    int32_t freeCount = 0;
+    int32_t highestPage = 0; // highest page number allocated for this key
+    int32_t pageBytes = 0;   // bytes of the key's column in every row
+    int32_t rootPage = 0;    // 0 when the tree is empty
+    bool allowDuplicates = false;
+    int32_t entryCount = 0;
+    int pageCapacity = DefaultPageCapacity;
+
+    int keyLength = 0;       // derived from pageBytes and pageCapacity on open
+    int64_t columnOffset = 0;
+    bool headerDirty = false;
+    // Set when this station changed the key; the sharing code announces such keys to the
+    // other stations when it gives up the table lock.
+    bool changedHere = false;
+
+    CursorStep path[MaxCursorDepth];
+    int depth = 0;            // 0: before the first and after the last entry
+    bool cursorValid = true;  // false after a change; the next step re-finds its position
+};
+
+struct TableOptions {
+    bool readOnly = false;
+    bool safeMode = false;
+    bool network = false;        // network data present (and the engine runs in network mode)
+    bool noCoordination = false;
+};
+
+// What a table shared between stations keeps beside its descriptors. Created by the sharing
+// code when a table is opened in network mode; absent (null) otherwise.
+struct NetworkData {
+    int station = 0;
+    int slotLength = 0;
+    bool tableLocked = false;
+    bool readLocked = false;
+    bool temporaryReadLock = false;
+    std::vector<int32_t> lockedRecords;
+};
+
+struct TableState {
+    uint32_t signature = 0;
+    std::string name; // as given to the open
+    TableFiles files;
+    DiskFile data;
+    DiskFile index;
+    DiskFile coordination;
+
+    DataDescriptor dataHeader;
+    std::vector<KeyDescriptor> keys; // keys[k - 1] describes key k
+
+    int64_t rowWidth = 0;   // bytes of one row of the index file
+    int32_t rowsPresent = 0; // page rows after row 0 that the index file holds
+
+    bool modified = false;
+    // A change failed half-way with no undo log to take it back: the index may be
+    // inconsistent, so the table is left marked in use when it is closed (see TableOperation).
+    bool damaged = false;
+    TableOptions options;
+    std::unique_ptr<NetworkData> network;
+    // The undo log of safe mode; null when the table is not in safe mode.
+    ChangeJournal* journal = nullptr;
+
+    KeyDescriptor& Key(int keyNumber) { return keys[static_cast<size_t>(keyNumber - 1)]; }
+    int KeyCount() const { return static_cast<int>(keys.size()); }
+};
+
+} // namespace zeb::engine
