@@ -148,9 +148,10 @@ void RemoveItem(PageBuffer& page, int index)
 
 bool Allocate(Change& c, int32_t& page)
 {
-    bool ok = AllocatePage(c.table, c.keyNumber, page);
+    if (!AllocatePage(c.table, c.keyNumber, page))
+        return false;
     c.changed = true;
-    return ok;
+    return true;
 }
 
 // Shares the items of an overflowing page and its neighbour out again (step 3 above).
@@ -231,12 +232,27 @@ bool PlaceInPage(Change& c, int32_t pageNumber, int32_t parentNumber, int childI
         }
     }
 
+    // Every page the split needs is allocated and in the cache before the first change.
+    const int32_t oldFirstFree = c.key.firstFree;
+    const int32_t oldFreeCount = c.key.freeCount;
+    const int32_t oldHighestPage = c.key.highestPage;
+    const bool changedBefore = c.changed;
     int32_t freshNumber = 0;
     int32_t rootNumber = 0;
-    if (!Allocate(c, freshNumber) || (parentNumber == 0 && !Allocate(c, rootNumber)))
+    if (!Allocate(c, freshNumber) || (parentNumber == 0 && !Allocate(c, rootNumber))) {
+        if (freshNumber != 0) {
+            // Give the first page back: nothing has been written to it yet, so its free-chain
+            // link (if it came from the chain) is still on disk.
+            c.key.firstFree = oldFirstFree;
+            c.key.freeCount = oldFreeCount;
+            c.key.highestPage = oldHighestPage;
+            c.changed = changedBefore;
+        }
         return false;
+    }
     PinnedPage fresh(Cache().Create(c.table, c.keyNumber, freshNumber));
-    if (!fresh || !Touch(c, *page))
+    PinnedPage root(parentNumber == 0 && fresh ? Cache().Create(c.table, c.keyNumber, rootNumber) : nullptr);
+    if (!fresh || (parentNumber == 0 && !root) || !Touch(c, *page))
         return false;
     PlaceItem(*page, position, item);
     Split(*page, *fresh, c.Capacity(), up);
@@ -244,8 +260,7 @@ bool PlaceInPage(Change& c, int32_t pageNumber, int32_t parentNumber, int childI
         carry = true;
         return true;
     }
-    PinnedPage root(Cache().Create(c.table, c.keyNumber, rootNumber));
-    if (!root || !TouchHeader(c))
+    if (!TouchHeader(c))
         return false;
     root->leftChild = pageNumber;
     PlaceItem(*root, 0, up);
