@@ -153,10 +153,11 @@ bool IsMaintenanceCode(const std::string& typed) { return IsMaintenanceCode(type
 
 bool IsMaintenanceCode(const std::string& typed, const std::string& keyPath)
 {
-    if (typed.size() != MaintenanceCodeLength)
-        return false;
+    // The key is made here on first use even when the typed text cannot be a code, so that the
+    // administrator's tool has a key to work from once a password has been asked for.
     const auto code = TodaysMaintenanceCode(keyPath, true);
-    return code && sodium_memcmp(code->data(), typed.data(), MaintenanceCodeLength) == 0;
+    return code && typed.size() == MaintenanceCodeLength
+           && sodium_memcmp(code->data(), typed.data(), MaintenanceCodeLength) == 0;
 }
 
 } // namespace zeb

@@ -1,0 +1,181 @@
+// The help pages shipped beside the program and the viewer that F1 opens.
+
+#include "platform/messages/HelpContexts.h"
+#include "platform/messages/HelpViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zeb {
+
+namespace {
+
+QString ReadPage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList Links(const QString& html)
+{
+    static const QRegularExpression href("href=\"([^\"#]+)");
+    QStringList links;
+    for (auto it = href.globalMatch(html); it.hasNext();)
+        links << it.next().captured(1);
+    return links;
+}
+
+void PressF1(QWidget* target)
+{
+    QTest::keyClick(target, Qt::Key_F1);
+}
+
+} // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetHelpFolder(QString::fromLocal8Bit(qgetenv("ZEB_BIN_DIR")) + "/help");
+        InstallHelpKeyFilter();
+    }
+
+    void EveryContextHasAPageListedInTheContents()
+    {
+        const QString index = ReadPage(HelpFolder() + "/index.html");
+        QVERIFY2(!index.isEmpty(), qPrintable("no contents page in " + HelpFolder()));
+        const QStringList indexLinks = Links(index);
+        QSet<int> seen;
+        for (const int context : help::AllContexts) {
+            QVERIFY2(!seen.contains(context), qPrintable(QString("context %1 listed twice").arg(context)));
+            seen.insert(context);
+            const QString name = QString::number(context) + ".html";
+            const QString page = ReadPage(HelpPagePath(context));
+            QVERIFY2(!page.isEmpty(), qPrintable("missing page " + name));
+            QVERIFY2(page.contains("<title>") && page.contains("<h1>"), qPrintable(name + " has no title"));
+            QVERIFY2(Links(page).contains("index.html"), qPrintable(name + " does not lead back to the contents"));
+            QVERIFY2(indexLinks.contains(name), qPrintable(name + " is not in the contents"));
+            // Written for the reader, not a placeholder.
+            QVERIFY2(page.size() > 600, qPrintable(name + " is too short to help"));
+        }
+    }
+
+    void NoPageLinksToAPageThatIsNotThere()
+    {
+        const QDir folder(HelpFolder());
+        const QStringList pages = folder.entryList({"*.html"}, QDir::Files);
+        QVERIFY(pages.size() > 80);
+        for (const QString& name : pages) {
+            for (const QString& link : Links(ReadPage(folder.filePath(name)))) {
+                if (link.startsWith("http"))
+                    continue;
+                QVERIFY2(pages.contains(link), qPrintable(name + " links to a missing " + link));
+            }
+        }
+    }
+
+    void F1OpensTheFocusedControlsContextWalkingUpToItsWindow()
+    {
+        QDialog dialog;
+        SetHelpContext(&dialog, help::ProgramSettings);
+        auto* group = new QGroupBox("Security ...", &dialog);
+        auto* inGroup = new QLineEdit(group);
+        auto* direct = new QLineEdit(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(group);
+        layout->addWidget(direct);
+        (new QVBoxLayout(group))->addWidget(inGroup);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        THelpViewer& viewer = THelpViewer::Instance();
+        inGroup->setFocus();
+        PressF1(inGroup);
+        QCOMPARE(viewer.ShownContext(), help::ProgramSettings);
+        QVERIFY(viewer.isVisible());
+        QVERIFY(viewer.Browser()->toPlainText().contains("Program Settings"));
+
+        SetHelpContext(group, help::OptionsProgram);
+        inGroup->setFocus();
+        PressF1(inGroup);
+        QCOMPARE(viewer.ShownContext(), help::OptionsProgram);
+
+        // A window without any context opens the contents.
+        QDialog bare;
+        auto* edit = new QLineEdit(&bare);
+        bare.show();
+        edit->setFocus();
+        PressF1(edit);
+        QCOMPARE(viewer.ShownContext(), 0);
+        QVERIFY(viewer.Browser()->source().toLocalFile().endsWith("index.html"));
+        viewer.close();
+    }
+
+    void F1OverAHighlightedMenuItemOpensThatItem()
+    {
+        QMenu menu;
+        menu.menuAction()->setProperty(HelpContextProperty, help::FileMenu);
+        QAction* open = menu.addAction("&Open");
+        SetHelpContext(open, help::FileOpen);
+        menu.addAction("&Save");
+        menu.popup(QPoint(10, 10));
+        QTRY_VERIFY(menu.isVisible());
+        menu.setActiveAction(open);
+        PressF1(&menu);
+        QCOMPARE(THelpViewer::Instance().ShownContext(), help::FileOpen);
+        menu.setActiveAction(nullptr);
+        PressF1(&menu);
+        QCOMPARE(THelpViewer::Instance().ShownContext(), help::FileMenu);
+        menu.close();
+        THelpViewer::Instance().close();
+    }
+
+    void MissingTopicAndModalDialogs()
+    {
+        THelpViewer& viewer = THelpViewer::Instance();
+        ShowHelpContext(9999);
+        QVERIFY(viewer.Browser()->toPlainText().contains("no help page for topic 9999"));
+        QCOMPARE(viewer.ShownContext(), 0);
+        ShowHelpIndex();
+        QVERIFY(viewer.Browser()->toPlainText().contains("Contents") || viewer.Browser()->toPlainText().contains("contents"));
+        viewer.close();
+
+        // With a modal dialog up, the viewer must be usable: it opens modal above the dialog.
+        QDialog dialog;
+        SetHelpContext(&dialog, help::ReportType);
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, [&] {
+            PressF1(&dialog);
+            modality = THelpViewer::Instance().windowModality();
+            THelpViewer::Instance().close();
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QCOMPARE(viewer.ShownContext(), help::ReportType);
+        ShowHelpIndex();
+        QCOMPARE(viewer.windowModality(), Qt::NonModal);
+        viewer.close();
+    }
+};
+
+} // namespace zeb
+
+QTEST_MAIN(zeb::HelpTest)
+#include "HelpTest.moc"
