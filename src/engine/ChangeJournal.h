@@ -7,11 +7,15 @@
 //   - BeforeHeaderChange(k, link) comes before every change of descriptor k (0 the data file,
 //     1.. the keys), while the descriptor still holds its old values. When the change takes a
 //     record or page from a free chain, `link` is the link that was stored in it (the old
-//     FirstFree is still in the descriptor); otherwise it is NoLink. The journal logs the first
-//     call per descriptor and operation and may ignore the rest.
+//     FirstFree is still in the descriptor); otherwise it is NoLink. The journal logs the
+//     descriptor's image at the first call per operation; a later call with a link still
+//     matters (one operation can take several pages from a key's chain).
 //   - BeforePageChange(page) comes before every change of a cached index page, while the buffer
 //     still holds the page as it was. The journal logs the first call per page and operation
 //     and sets the buffer's logged flag.
+//     Pages newly allocated (for a split or a new root) are not announced, as they held no
+//     entries: every allocation first calls BeforeHeaderChange with the link it takes (NoLink
+//     when it grows the file), which is what it takes to give the pages back.
 //   - BeforeLoggedPageWrite() comes before a buffer with the logged flag is written to the index
 //     file (write-ahead: the log must be on disk first).
 //   - EndOperation(succeeded) comes once at the end: commit on success, roll back on failure.

@@ -42,7 +42,7 @@ TableOperation::TableOperation(TableHandle handle, unsigned needs, int keyNumber
         status::Fail(Code::NeedsTableLock);
         return;
     }
-    if (keyNumber != -1 && (keyNumber < 1 || keyNumber > table.KeyCount())) {
+    if ((needs & Needs::Key) && (keyNumber < 1 || keyNumber > table.KeyCount())) {
         status::Fail(Code::BadKeyNumber);
         return;
     }

@@ -32,6 +32,7 @@ inline constexpr unsigned Nothing = 0;
 inline constexpr unsigned Modify = 1;      // refused on a read-only table (10065)
 inline constexpr unsigned TableLock = 2;   // refused on a shared table that is not locked (10398)
 inline constexpr unsigned ReadShared = 4;  // reads structures other stations may change
+inline constexpr unsigned Key = 8;         // works on the key given: 1..KeyCount (else 10164)
 } // namespace Needs
 
 // The entry check of an operation on a table, and on destruction its exit check:
@@ -44,7 +45,7 @@ inline constexpr unsigned ReadShared = 4;  // reads structures other stations ma
 // that the next open asks for a rebuild instead of trusting a half-changed index.
 class TableOperation {
 public:
-    TableOperation(TableHandle handle, unsigned needs, int keyNumber = -1, int32_t rolledBackCode = 0);
+    TableOperation(TableHandle handle, unsigned needs, int keyNumber = 0, int32_t rolledBackCode = 0);
     ~TableOperation();
     TableOperation(const TableOperation&) = delete;
     TableOperation& operator=(const TableOperation&) = delete;

@@ -23,7 +23,7 @@ void Deliver(const KeyValue& entry, int32_t& recordNumber, std::string& key)
 
 void AddKey(TableHandle handle, int keyNumber, int32_t recordNumber, const std::string& key)
 {
-    TableOperation op(handle, Needs::Modify | Needs::TableLock, keyNumber, Code::AddKeyRolledBack);
+    TableOperation op(handle, Needs::Modify | Needs::TableLock | Needs::Key, keyNumber, Code::AddKeyRolledBack);
     if (!op.Ok())
         return;
     TableState& table = op.Table();
@@ -44,7 +44,7 @@ void AddKey(TableHandle handle, int keyNumber, int32_t recordNumber, const std::
 
 void DeleteKey(TableHandle handle, int keyNumber, int32_t recordNumber, const std::string& key)
 {
-    TableOperation op(handle, Needs::Modify | Needs::TableLock, keyNumber, Code::DeleteKeyRolledBack);
+    TableOperation op(handle, Needs::Modify | Needs::TableLock | Needs::Key, keyNumber, Code::DeleteKeyRolledBack);
     if (!op.Ok())
         return;
     TableState& table = op.Table();
@@ -59,7 +59,7 @@ void DeleteKey(TableHandle handle, int keyNumber, int32_t recordNumber, const st
 
 int32_t FindKey(TableHandle handle, int keyNumber, const std::string& key)
 {
-    TableOperation op(handle, Needs::ReadShared, keyNumber);
+    TableOperation op(handle, Needs::ReadShared | Needs::Key, keyNumber);
     if (!op.Ok())
         return 0;
     TableState& table = op.Table();
@@ -92,7 +92,7 @@ int32_t FindKey(TableHandle handle, int keyNumber, const std::string& key)
 
 void ResetKeyCursor(TableHandle handle, int keyNumber)
 {
-    TableOperation op(handle, Needs::ReadShared, keyNumber);
+    TableOperation op(handle, Needs::ReadShared | Needs::Key, keyNumber);
     if (!op.Ok())
         return;
     KeyDescriptor& key = op.Table().Key(keyNumber);
@@ -102,7 +102,7 @@ void ResetKeyCursor(TableHandle handle, int keyNumber)
 
 void NextKey(TableHandle handle, int keyNumber, int32_t& recordNumber, std::string& key)
 {
-    TableOperation op(handle, Needs::ReadShared, keyNumber);
+    TableOperation op(handle, Needs::ReadShared | Needs::Key, keyNumber);
     if (!op.Ok())
         return;
     TableState& table = op.Table();
@@ -119,7 +119,7 @@ void NextKey(TableHandle handle, int keyNumber, int32_t& recordNumber, std::stri
 
 void PrevKey(TableHandle handle, int keyNumber, int32_t& recordNumber, std::string& key)
 {
-    TableOperation op(handle, Needs::ReadShared, keyNumber);
+    TableOperation op(handle, Needs::ReadShared | Needs::Key, keyNumber);
     if (!op.Ok())
         return;
     TableState& table = op.Table();

@@ -8,7 +8,7 @@ namespace zeb::engine {
 
 int32_t AddRecord(TableHandle handle, const void* record)
 {
-    TableOperation op(handle, Needs::Modify | Needs::TableLock, -1, Code::AddRecordRolledBack);
+    TableOperation op(handle, Needs::Modify | Needs::TableLock, 0, Code::AddRecordRolledBack);
     if (!op.Ok())
         return 0;
     TableState& table = op.Table();
@@ -27,7 +27,7 @@ int32_t AddRecord(TableHandle handle, const void* record)
 
 void DeleteRecord(TableHandle handle, int32_t recordNumber)
 {
-    TableOperation op(handle, Needs::Modify | Needs::TableLock, -1, Code::DeleteRecordRolledBack);
+    TableOperation op(handle, Needs::Modify | Needs::TableLock, 0, Code::DeleteRecordRolledBack);
     if (!op.Ok())
         return;
     TableState& table = op.Table();
