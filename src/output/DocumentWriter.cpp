@@ -1,0 +1,293 @@
+#include "output/DocumentWriter.h"
+
+#include "output/OutputUnits.h"
+
+#include "platform/Defaults.h"
+#include "platform/FileRoutines.h"
+#include "platform/Interaction.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace zeb::output {
+
+namespace {
+
+constexpr int MissingPictureHelp = 2042;
+
+QList<QTextOption::Tab> SortedTabs(QList<QTextOption::Tab> tabs)
+{
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+    return tabs;
+}
+
+} // namespace
+
+void DocumentWriter::Prepare(const TDefaults& settings)
+{
+    QTextDocument* document = m_host.Document();
+    PageMargins margins;
+    margins.leftTwips = InchesToTwips(settings.LeftMargin);
+    margins.rightTwips = InchesToTwips(settings.RightMargin);
+    margins.topTwips = InchesToTwips(settings.TopMargin);
+    margins.bottomTwips = InchesToTwips(settings.BottomMargin);
+    SetPageMargins(document, margins);
+
+    m_base = CharacterValues{};
+    m_base.face = settings.OutputFont.Name;
+    m_base.points = settings.OutputFont.Size > 0 ? settings.OutputFont.Size : 12;
+    m_base.colour = settings.OutputFont.Color;
+    QFont font(FromUtf8(m_base.face));
+    font.setPointSizeF(m_base.points);
+    document->setDefaultFont(font);
+}
+
+void DocumentWriter::ApplyBlockFormat(const QTextBlockFormat& format)
+{
+    QTextCursor cursor = m_host.Cursor();
+    cursor.setBlockFormat(format);
+    m_host.SetCursor(cursor);
+}
+
+void DocumentWriter::SetParagraph(int32_t alignment, int32_t borders, int32_t shading, double rightIndent,
+                                  double leftIndent, double firstIndent)
+{
+    ParagraphValues values;
+    values.alignment = alignment;
+    values.borders = borders;
+    values.shading = shading;
+    values.rightTwips = InchesToTwips(rightIndent);
+    values.leftTwips = InchesToTwips(leftIndent);
+    values.firstTwips = InchesToTwips(firstIndent);
+    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    ApplyParagraphValues(format, values);
+    ApplyBlockFormat(format);
+}
+
+void DocumentWriter::ResetParagraph()
+{
+    // The default paragraph: no indents, no borders, no tab stops; a page break stays.
+    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    ApplyParagraphValues(format, ParagraphValues{});
+    format.clearProperty(QTextFormat::TabPositions);
+    ApplyBlockFormat(format);
+}
+
+void DocumentWriter::BeginHeading()
+{
+    SetParagraph(AlignCentre, BorderBox, 0, 1, 1, 1);
+}
+
+void DocumentWriter::EndParagraph()
+{
+    ResetParagraph();
+}
+
+void DocumentWriter::SetTabStop(int32_t kind, bool clearFirst, double position)
+{
+    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    QList<QTextOption::Tab> tabs = clearFirst ? QList<QTextOption::Tab>{} : format.tabPositions();
+    QTextOption::Tab tab;
+    tab.position = TwipsToDocument(InchesToTwips(position));
+    switch (kind) {
+    case TabRight:
+        tab.type = QTextOption::RightTab;
+        break;
+    case TabCentre:
+        tab.type = QTextOption::CenterTab;
+        break;
+    case TabDecimal:
+        tab.type = QTextOption::DelimiterTab;
+        tab.delimiter = QLatin1Char('.');
+        break;
+    default:
+        tab.type = QTextOption::LeftTab;
+        break;
+    }
+    tabs.append(tab);
+    format.setTabPositions(SortedTabs(tabs));
+    ApplyBlockFormat(format);
+}
+
+void DocumentWriter::NewParagraph(QTextCursor& cursor, const QTextCharFormat& markFormat)
+{
+    // The mark of the paragraph being ended takes the format, so that an empty line is as
+    // high as the size it was written in.
+    cursor.setBlockCharFormat(markFormat);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.clearProperty(QTextFormat::PageBreakPolicy);
+    cursor.insertBlock(format, markFormat);
+}
+
+void DocumentWriter::InsertPageBreak(QTextCursor& cursor)
+{
+    if (!cursor.atBlockStart()) {
+        QTextBlockFormat format = cursor.blockFormat();
+        format.clearProperty(QTextFormat::PageBreakPolicy);
+        cursor.insertBlock(format, cursor.charFormat());
+    }
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+void DocumentWriter::WriteText(const std::string& text, int32_t size, bool endLine, int32_t style)
+{
+    CharacterValues values = m_base;
+    values.points = size <= 0 ? m_base.points - size : size;
+    values.bold = (style & StyleBold) != 0;
+    values.italic = (style & StyleItalic) != 0;
+    values.underline = (style & StyleUnderline) != 0;
+    const QTextCharFormat format = CharacterFormat(values);
+
+    QTextCursor cursor = m_host.Cursor();
+    const QString all = FromCp1252(text);
+    qsizetype start = 0;
+    bool changed = false;
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        const bool lineBreak = end >= 0;
+        if (!lineBreak)
+            end = all.size();
+        QString piece = all.mid(start, end - start);
+        if (piece.endsWith(QLatin1Char('\r')))
+            piece.chop(1);
+        if (!piece.isEmpty()) {
+            cursor.insertText(piece, format);
+            changed = true;
+        }
+        if (!lineBreak)
+            break;
+        NewParagraph(cursor, format);
+        changed = true;
+        start = end + 1;
+    }
+    if (endLine) {
+        NewParagraph(cursor, format);
+        changed = true;
+    } else {
+        cursor.setCharFormat(format);
+    }
+    m_host.SetCursor(cursor);
+    if (changed)
+        m_host.MarkChanged();
+}
+
+void DocumentWriter::DrawBox(int32_t colour, double height, double width, double top, double left)
+{
+    Flush();
+    ShapeValues shape;
+    shape.kind = height - 0.01 < 0.0001 ? ShapeKind::Rule : ShapeKind::Bar;
+    shape.leftTwips = InchesToTwips(left);
+    shape.topTwips = InchesToTwips(top);
+    shape.widthTwips = InchesToTwips(width);
+    shape.heightTwips = InchesToTwips(height);
+    shape.colour = colour;
+    QTextCursor cursor = m_host.Cursor();
+    const QTextCharFormat textFormat = cursor.charFormat();
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), ShapeFormat(shape));
+    cursor.setCharFormat(textFormat);
+    m_host.SetCursor(cursor);
+    m_host.MarkChanged();
+}
+
+void DocumentWriter::InsertPicture(const std::string& fileName, bool framed, double height, double width)
+{
+    QImage image;
+    if (FileExists(fileName))
+        image.load(FromUtf8(fileName));
+    if (image.isNull()) {
+        ShowMessage(MessageType::Error, "Unable to open " + fileName + ".", ButtonOk | ButtonHelp,
+                    MissingPictureHelp);
+        return;
+    }
+    PictureValues picture;
+    QBuffer buffer(&picture.data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    picture.type = "png";
+    picture.widthTwips = InchesToTwips(width);
+    picture.heightTwips = InchesToTwips(height);
+    picture.framed = framed;
+    QTextCursor cursor = m_host.Cursor();
+    const QTextCharFormat textFormat = cursor.charFormat();
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), PictureFormat(picture));
+    cursor.setCharFormat(textFormat);
+    m_host.SetCursor(cursor);
+    m_host.MarkChanged();
+}
+
+void DocumentWriter::SavePosition()
+{
+    m_savedPosition = m_host.Cursor().position();
+}
+
+void DocumentWriter::RestorePosition()
+{
+    QTextCursor cursor = m_host.Cursor();
+    cursor.setPosition(std::clamp(m_savedPosition, 0, m_host.Document()->characterCount() - 1));
+    m_host.SetCursor(cursor);
+}
+
+void DocumentWriter::MoveToEnd()
+{
+    QTextCursor cursor = m_host.Cursor();
+    cursor.movePosition(QTextCursor::End);
+    m_host.SetCursor(cursor);
+}
+
+void DocumentWriter::PageBreak()
+{
+    QTextCursor cursor = m_host.Cursor();
+    InsertPageBreak(cursor);
+    m_host.SetCursor(cursor);
+    m_host.MarkChanged();
+    Refresh();
+}
+
+double DocumentWriter::TextWidth()
+{
+    const PageMargins margins = GetPageMargins(m_host.Document());
+    return LetterWidthInches - TwipsToInches(margins.leftTwips) - TwipsToInches(margins.rightTwips);
+}
+
+double DocumentWriter::TextHeight()
+{
+    const PageMargins margins = GetPageMargins(m_host.Document());
+    return LetterHeightInches - TwipsToInches(margins.topTwips) - TwipsToInches(margins.bottomTwips);
+}
+
+void DocumentWriter::PaintOff()
+{
+    m_host.SetPainting(false);
+}
+
+void DocumentWriter::PaintOn()
+{
+    m_host.SetPainting(true);
+}
+
+void DocumentWriter::Refresh()
+{
+    m_host.RefreshView();
+}
+
+void DocumentWriter::Flush()
+{
+    PaintOn();
+    Refresh();
+    m_host.ProcessEvents();
+    PaintOff();
+}
+
+int32_t DocumentWriter::CursorPosition()
+{
+    return m_host.Cursor().position();
+}
+
+} // namespace zeb::output

@@ -1,0 +1,54 @@
+#pragma once
+// Running a report onto pages: the destination opens a paged device (a PDF file here; the
+// printer destination plugs in the same way), the page writer lays the report out, and the
+// report handler is stepped to its end in one go.
+
+#include <QPagedPaintDevice>
+
+#include <memory>
+#include <string>
+
+class QPdfWriter;
+
+namespace zeb {
+class TDefaults;
+class TReportHandler;
+}
+
+namespace zeb::output {
+
+class PageWriter;
+
+class PageDestination {
+public:
+    virtual ~PageDestination() = default;
+    // The device with its first page open. Throws ZebError when it cannot be opened.
+    virtual QPagedPaintDevice& Open() = 0;
+    // Called after the painter has finished the last page.
+    virtual void Close() = 0;
+};
+
+// A PDF file of Letter pages with compressed streams. The document title is the job title.
+class PdfDestination : public PageDestination {
+public:
+    explicit PdfDestination(std::string fileName);
+    ~PdfDestination() override;
+    QPagedPaintDevice& Open() override;
+    void Close() override;
+
+    static constexpr const char* JobTitle = "Talvex for Windows";
+    static constexpr const char* Publisher = "Talvex Assessment Software";
+
+private:
+    std::string m_fileName;
+    std::unique_ptr<QPdfWriter> m_writer;
+};
+
+// Steps the handler until it is done, on the destination's pages. Before every step the
+// handler's run dialog (when it has one) shows its progress, labelled "Spooling" from 100.
+// Returns the number of pages written. Errors of the destination or the handler propagate
+// after the document has been closed.
+int RunPageReport(PageDestination& destination, PageWriter& writer, TReportHandler& handler,
+                  const TDefaults& settings);
+
+} // namespace zeb::output
