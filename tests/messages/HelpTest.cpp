@@ -71,8 +71,10 @@ private slots:
             QVERIFY2(page.contains("<title>") && page.contains("<h1>"), qPrintable(name + " has no title"));
             QVERIFY2(Links(page).contains("index.html"), qPrintable(name + " does not lead back to the contents"));
             QVERIFY2(indexLinks.contains(name), qPrintable(name + " is not in the contents"));
-            // Written for the reader, not a placeholder.
-            QVERIFY2(page.size() > 600, qPrintable(name + " is too short to help"));
+            // Written for the reader, not a placeholder: some real text after the heading.
+            QString text = page.mid(page.indexOf("<h1>"));
+            text.remove(QRegularExpression("<[^>]*>"));
+            QVERIFY2(text.size() > 200, qPrintable(name + " is too short to help"));
         }
     }
 

@@ -40,7 +40,11 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        ShowHelpContext(CurrentHelpContext());
+        // Key presses pass the window first and then reach the focused control; answer there.
+        auto* receiver = qobject_cast<QWidget*>(watched);
+        if (!receiver)
+            return false;
+        ShowHelpContext(CurrentHelpContext(receiver));
         return true;
     }
 };
@@ -73,17 +77,22 @@ int HelpContextOf(const QWidget* widget)
     return 0;
 }
 
-int CurrentHelpContext()
+int CurrentHelpContext(const QWidget* focused)
 {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        menu = qobject_cast<QMenu*>(const_cast<QWidget*>(focused));
+    if (menu) {
         if (const int context = ContextProperty(menu->activeAction()); context > 0)
             return context;
         if (const int context = ContextProperty(menu->menuAction()); context > 0)
             return context;
     }
-    if (const int context = HelpContextOf(QApplication::focusWidget()); context > 0)
+    if (!focused)
+        focused = QApplication::focusWidget();
+    if (const int context = HelpContextOf(focused); context > 0)
         return context;
-    return HelpContextOf(QApplication::activeWindow());
+    return focused ? 0 : HelpContextOf(QApplication::activeWindow());
 }
 
 THelpViewer& THelpViewer::Instance()
@@ -145,6 +154,7 @@ void THelpViewer::ShowContext(int context)
         return;
     }
     m_browser->setSource(QUrl::fromLocalFile(page));
+    m_context = context;
     Present();
 }
 

@@ -30,9 +30,10 @@ void SetHelpContext(QWidget* widget, int context);
 void SetHelpContext(QAction* action, int context);
 // The context of a widget or its nearest parent up to its window that has one; 0 when none.
 int HelpContextOf(const QWidget* widget);
-// The context F1 opens now: the highlighted item of an open menu, else the focused control's,
-// else the active window's; 0 when none.
-int CurrentHelpContext();
+// The context F1 opens now: the highlighted item of an open menu, else that of the control
+// that has the keyboard (`focused`, by default the focused control, else the active window);
+// 0 when none.
+int CurrentHelpContext(const QWidget* focused = nullptr);
 
 class THelpViewer : public QWidget {
     Q_OBJECT
