@@ -289,10 +289,8 @@ void TOutputForm::SetCursorPosition(int position)
 void TOutputForm::SetActive(bool active)
 {
     m_active = active;
-    if (active) {
+    if (active)
         Refresh();
-        raise();
-    }
 }
 
 void TOutputForm::ReportError(const std::exception& error)

@@ -94,8 +94,13 @@ void OutputTextEdit::keyPressEvent(QKeyEvent* event)
 
 QMimeData* OutputTextEdit::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    // Qt's own mime data lists a fixed set of formats, so the RTF goes into plain mime data.
+    auto* data = new QMimeData;
     const QTextDocumentFragment fragment = textCursor().selection();
+    QString text = fragment.toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    data->setText(text);
+    data->setHtml(fragment.toHtml());
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
     SetPageMargins(&copy, GetPageMargins(document()));

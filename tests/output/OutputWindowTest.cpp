@@ -1,0 +1,610 @@
+// The Output window: reports written into its document, what the document keeps, how it
+// paints, and the window's File and Edit commands with their messages.
+
+#include "FixtureReport.h"
+#include "OutputTestSupport.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include "output/DocumentObjects.h"
+#include "output/OutputForm.h"
+#include "output/OutputTextEdit.h"
+#include "output/OutputUnits.h"
+#include "output/Rtf.h"
+
+#include "platform/Defaults.h"
+#include "platform/FileRoutines.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace zeb;
+using namespace zeb::output;
+using zeb::test::FixtureReport;
+
+namespace {
+
+int Twips(double inches)
+{
+    return InchesToTwips(inches);
+}
+
+// Darkest pixels in a row between two x positions.
+int DarkPixels(const QImage& image, int y, int x0, int x1)
+{
+    int count = 0;
+    for (int x = std::max(0, x0); x < std::min(image.width(), x1); ++x)
+        if (qGray(image.pixel(x, y)) < 64)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+class OutputWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempDir> m_dir;
+    std::string m_picture;
+    TDefaults m_saved;
+
+    void WriteFixture(TOutputForm& form)
+    {
+        FixtureReport report(form, m_picture);
+        test::RunReport(form, report);
+    }
+
+private slots:
+    void init()
+    {
+        m_saved = Settings();
+        m_dir = std::make_unique<test::TempDir>();
+        Settings().OutputDir = m_dir->Path();
+        Settings().OutputFont = {"Times New Roman", 0, 11, 0, false, false};
+        Settings().LeftMargin = 1;
+        Settings().RightMargin = 1;
+        Settings().TopMargin = 0.75f;
+        Settings().BottomMargin = 0.75f;
+        m_picture = m_dir->File("FIGURE.BMP");
+        test::WriteFixturePicture(m_picture);
+    }
+
+    void cleanup()
+    {
+        Settings() = m_saved;
+        m_dir.reset();
+    }
+
+    void fixtureReportLandsInTheDocument()
+    {
+        TOutputForm form;
+        WriteFixture(form);
+        const QTextDocument& doc = *form.Document();
+
+        // The boxed heading: the title written in two pieces is one centred line.
+        const QTextBlock title = test::FindBlock(doc, "Quenora (ZEB)");
+        QVERIFY(title.isValid());
+        const ParagraphValues heading = ReadParagraphValues(title.blockFormat());
+        QCOMPARE(heading.alignment, 1);
+        QCOMPARE(heading.borders, 240);
+        QCOMPARE(heading.leftTwips, 1440);
+        QCOMPARE(heading.rightTwips, 1440);
+        QCOMPARE(heading.firstTwips, 1440);
+        QCOMPARE(title.begin().fragment().charFormat().fontPointSize(), 16.0);
+        QCOMPARE(ReadParagraphValues(title.next().blockFormat()).borders, 240);
+        QCOMPARE(title.next().text(), QString("Fixture Report"));
+        QCOMPARE(ReadParagraphValues(title.next().next().blockFormat()).borders, 0);
+
+        // The table's tab stops: right at 3 inches, centre at 4.5.
+        const QTextBlock header = test::FindBlock(doc, "Scale\tScore\tRank");
+        QVERIFY(header.isValid());
+        const QList<QTextOption::Tab> tabs = header.blockFormat().tabPositions();
+        QCOMPARE(tabs.size(), 2);
+        QCOMPARE(tabs[0].type, QTextOption::RightTab);
+        QCOMPARE(DocumentToTwips(tabs[0].position), Twips(3.0));
+        QCOMPARE(tabs[1].type, QTextOption::CenterTab);
+        QCOMPARE(DocumentToTwips(tabs[1].position), Twips(4.5));
+
+        // Drawing objects sit at the start of the line they are drawn over.
+        const std::vector<test::ObjectAt> objects = test::Objects(doc);
+        std::vector<ShapeValues> bars;
+        for (const auto& object : objects)
+            if (IsShape(object.format) && ReadShape(object.format).kind == ShapeKind::Bar) {
+                bars.push_back(ReadShape(object.format));
+                QVERIFY(object.block.text().contains("Bar "));
+                QCOMPARE(object.position, object.block.position());
+            }
+        QCOMPARE(bars.size(), size_t(3));
+        const int top = Twips(0.2 * 11 / 72);
+        const int height = Twips(0.8 * 11 / 72);
+        const int widths[] = {Twips(0.02), Twips(1.5), Twips(3.0)};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(bars[i].leftTwips, Twips(FixtureReport::BarLeft));
+            QCOMPARE(bars[i].topTwips, top);
+            QCOMPARE(bars[i].heightTwips, height);
+            QCOMPARE(bars[i].widthTwips, widths[i]);
+        }
+        int rules = 0, pictures = 0;
+        for (const auto& object : objects) {
+            if (IsShape(object.format) && ReadShape(object.format).kind == ShapeKind::Rule)
+                ++rules;
+            if (IsPicture(object.format)) {
+                ++pictures;
+                const PictureValues picture = ReadPicture(object.format);
+                QCOMPARE(picture.widthTwips, Twips(1.5));
+                QCOMPARE(picture.heightTwips, Twips(1.0));
+                QVERIFY(picture.framed);
+                QCOMPARE(QImage::fromData(picture.data).size(), QSize(60, 40));
+            }
+        }
+        QCOMPARE(rules, 2);
+        QCOMPARE(pictures, 1);
+
+        // Blank lines are 8 points high; the wide word stays one paragraph.
+        QVERIFY(test::FindBlock(doc, QString::fromStdString(FixtureReport::WideWord())).isValid());
+        const QTextBlock blank = test::FindBlock(doc, "Fixture Report").next();
+        QCOMPARE(blank.text(), QString());
+        QCOMPARE(blank.charFormat().fontPointSize(), 8.0);
+
+        // The closing notice ends on a right tab at the text width.
+        const QTextBlock notice = test::FindBlock(doc, "\tCopyright \u00A9 1991-2007, Halvard Assessment Press, Inc.");
+        QVERIFY(notice.isValid());
+        QCOMPARE(DocumentToTwips(notice.blockFormat().tabPositions().value(0).position), Twips(6.5));
+        QVERIFY(notice.begin().fragment().charFormat().fontItalic());
+
+        QVERIFY(form.ReportChanged());
+        QCOMPARE(form.FileName(), std::string("Untitled"));
+        QCOMPARE(form.windowTitle(), QString("Output - Untitled"));
+        QCOMPARE(form.TextWidth(), 6.5);
+        QCOMPARE(form.TextHeight(), 9.5);
+    }
+
+    void secondReportStartsOnANewPage()
+    {
+        TOutputForm form;
+        WriteFixture(form);
+        const int firstLength = form.Document()->characterCount();
+        WriteFixture(form);
+        int breaks = 0;
+        QTextBlock breakBlock;
+        for (QTextBlock block = form.Document()->begin(); block.isValid(); block = block.next())
+            if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+                ++breaks;
+                breakBlock = block;
+            }
+        QCOMPARE(breaks, 1);
+        QCOMPARE(breakBlock.text(), QString("Quenora (ZEB)"));
+        QVERIFY(breakBlock.previous().text().isEmpty()); // the blank line before the break
+        QVERIFY(form.Document()->characterCount() > 2 * firstLength - 10);
+    }
+
+    void barsArePaintedOverTheirLineEvenInPartialRepaints()
+    {
+        TOutputForm form;
+        form.resize(900, 1400);
+        form.show();
+        form.SetActive(true);
+        WriteFixture(form);
+        OutputTextEdit* edit = form.Editor();
+        QTextCursor cursor(test::FindBlock(*form.Document(), "Bar 100"));
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+        QApplication::processEvents();
+
+        const QRect line = edit->cursorRect(cursor);
+        const double dpi = DocumentDpi();
+        const int barStart = static_cast<int>((1 + FixtureReport::BarLeft) * dpi);
+        const int barLength = static_cast<int>(FixtureReport::BarArea * dpi);
+        const int y = line.top() + line.height() / 2;
+
+        // Only a strip in the middle of the bar is repainted: the object's own place (at
+        // the start of the line) lies outside it, the bar must still be drawn there.
+        const QRect strip(barStart + barLength / 3, line.top(), barLength / 3, line.height());
+        QImage image(edit->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        edit->viewport()->render(&image, strip.topLeft(), QRegion(strip));
+        QVERIFY(DarkPixels(image, y, strip.left(), strip.right()) >= strip.width() - 2);
+
+        const QImage whole = edit->viewport()->grab().toImage();
+        const int full = DarkPixels(whole, y, barStart - 2, barStart + barLength + 4);
+        QVERIFY2(std::abs(full - barLength) <= 3, qPrintable(QString::number(full)));
+
+        // At 50 percent the whole page, bar included, is drawn at half size.
+        form.ZoomOut();
+        form.ZoomOut();
+        form.ZoomOut();
+        form.ZoomOut();
+        form.ZoomOut();
+        QCOMPARE(form.Zoom(), 50);
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+        QApplication::processEvents();
+        const QRect halfLine = edit->cursorRect(cursor);
+        const QImage half = edit->viewport()->grab().toImage();
+        const int halfY = halfLine.top() + halfLine.height() / 2 - edit->horizontalScrollBar()->value() * 0;
+        const int halfBar = DarkPixels(half, halfY, barStart / 2 - 2, (barStart + barLength) / 2 + 4);
+        QVERIFY2(std::abs(halfBar - barLength / 2) <= 3, qPrintable(QString::number(halfBar)));
+    }
+
+    void zoomStaysWithinItsBounds()
+    {
+        TOutputForm form;
+        QCOMPARE(form.Zoom(), 100);
+        for (int i = 0; i < 8; ++i)
+            form.ZoomIn();
+        QCOMPARE(form.Zoom(), 150);
+        QVERIFY(!form.CanZoomIn());
+        for (int i = 0; i < 12; ++i)
+            form.ZoomOut();
+        QCOMPARE(form.Zoom(), 50);
+        QVERIFY(!form.CanZoomOut());
+        form.ZoomIn();
+        QCOMPARE(form.Zoom(), 60);
+    }
+
+    void saveOfUntitledAsksForANameAndCompletesIt()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("Some report text", 0, true, 0);
+        QVERIFY(form.ReportChanged());
+
+        interaction.Choose("report");
+        QVERIFY(form.Save(false, false, false));
+        QCOMPARE(interaction.FileRequests().size(), size_t(1));
+        QCOMPARE(interaction.FileRequests()[0].title, std::string("Save output"));
+        QCOMPARE(interaction.FileRequests()[0].folder, m_dir->Path());
+        QCOMPARE(interaction.FileRequests()[0].filter,
+                 std::string("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT"));
+        const std::string saved = m_dir->File("report.RTF");
+        QCOMPARE(form.FileName(), saved);
+        QCOMPARE(form.windowTitle(), QString::fromStdString("Output - " + saved));
+        QVERIFY(LooksLikeRtf(QByteArray::fromStdString(test::ReadFileBytes(saved))));
+        QVERIFY(!form.ReportChanged());
+
+        // Unchanged: nothing asked, nothing written; forced Save as asks with its own title.
+        QVERIFY(form.Save(false, false, false));
+        interaction.Choose(std::nullopt);
+        QVERIFY(!form.Save(false, true, true));
+        QCOMPARE(interaction.FileRequests().back().title, std::string("Save output as"));
+        QCOMPARE(Settings().OutputFiles[0], saved);
+    }
+
+    void saveAsTextWritesPlainTextAndKeepsRtfAfterwards()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("First line", 0, true, StyleBold);
+        form.WriteText("Second\tline", 0, true, 0);
+        interaction.Choose(m_dir->File("notes.txt"));
+        QVERIFY(form.Save(false, true, true));
+        QCOMPARE(test::ReadFileBytes(m_dir->File("notes.txt")), std::string("First line\nSecond\tline\n"));
+        form.WriteText("Third", 0, true, 0);
+        interaction.Choose(m_dir->File("again"));
+        QVERIFY(form.Save(false, true, true));
+        QVERIFY(LooksLikeRtf(QByteArray::fromStdString(test::ReadFileBytes(m_dir->File("again.RTF")))));
+    }
+
+    void invalidTypesAreRefused()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("text", 0, true, 0);
+        interaction.Choose(m_dir->File("x.doc"));
+        QVERIFY(!form.Save(false, true, true));
+        QCOMPARE(interaction.Texts().back(),
+                 m_dir->File("x.doc") + " is an invalid file type. Only RTF and TXT files are supported.");
+        QCOMPARE(interaction.Messages().back().helpContext, 1125);
+        QVERIFY(!FileExists(m_dir->File("x.doc")));
+        QCOMPARE(form.FileName(), std::string("Untitled"));
+        QVERIFY(form.ReportChanged());
+
+        form.SetReportChanged(false);
+        form.Open("letter.doc");
+        QCOMPARE(interaction.Texts().back(), std::string("letter.doc is an invalid file type. Only TXT and RTF files are supported."));
+
+        interaction.Choose(m_dir->File("notes.TXT"));
+        form.InsertFile();
+        QCOMPARE(interaction.Texts().back(),
+                 m_dir->File("notes.TXT") + " is an invalid file type. Only RTF files are supported.");
+        QCOMPARE(interaction.Messages().back().helpContext, 1140);
+        QCOMPARE(form.Document()->toPlainText(), QString("text\n"));
+    }
+
+    void openOfAMissingFileKeepsTheContent()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("kept", 0, true, 0);
+        form.SetReportChanged(false);
+        form.Open("absent");
+        QCOMPARE(interaction.Texts(), std::vector<std::string>{m_dir->File("absent.RTF") + " does not exist."});
+        QCOMPARE(interaction.Messages()[0].helpContext, 1115);
+        QCOMPARE(form.Document()->toPlainText(), QString("kept\n"));
+    }
+
+    void openAsksToSaveAChangedDocumentFirst()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        test::WriteFileBytes(m_dir->File("Other.rtf"), "{\\rtf1\\ansi {\\b Other} text\\par}");
+        form.WriteText("changed", 0, true, 0);
+
+        interaction.Answer(MessageResult::Cancel);
+        form.Open("Other");
+        QCOMPARE(interaction.Texts().back(), std::string("Output window has been modified. Do you wish to save Untitled?"));
+        QCOMPARE(form.Document()->toPlainText(), QString("changed\n"));
+
+        // No: the document is dropped; the extension matches in any letter case.
+        interaction.Answer(MessageResult::No);
+        form.Open("Other");
+        QCOMPARE(form.Document()->toPlainText(), QString("Other text"));
+        QCOMPARE(form.FileName(), m_dir->File("Other.rtf"));
+        QVERIFY(!form.ReportChanged());
+        QVERIFY(interaction.ScriptUsedUp());
+    }
+
+    void textFilesAreReadInBlocks()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        std::string text;
+        for (int i = 0; i < 600; ++i)
+            text += "Line " + std::to_string(i) + " caf\xC3\xA9\r\n";
+        text += "\fAfter the break";
+        test::WriteFileBytes(m_dir->File("LONG.TXT"), text);
+        TOutputForm form;
+        form.Open("LONG.TXT");
+        QCOMPARE(form.Document()->blockCount(), 601);
+        QCOMPARE(form.Document()->findBlockByNumber(599).text(), QString("Line 599 caf\u00E9"));
+        const QTextBlock last = form.Document()->lastBlock();
+        QCOMPARE(last.text(), QString("After the break"));
+        QVERIFY(last.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(form.Editor()->textCursor().position(), 0);
+        QVERIFY(!form.ReportChanged());
+
+        // Windows-1252 text is taken as such.
+        test::WriteFileBytes(m_dir->File("OLD.TXT"), "caf\xE9\r\n");
+        form.Open("OLD.TXT");
+        QCOMPARE(form.Document()->firstBlock().text(), QString("caf\u00E9"));
+    }
+
+    void newWithANameCompletesIt()
+    {
+        TOutputForm form;
+        form.New("letters");
+        QCOMPARE(form.FileName(), m_dir->File("letters.RTF"));
+        QVERIFY(!form.ReportChanged());
+        form.New("");
+        QCOMPARE(form.FileName(), std::string("Untitled"));
+    }
+
+    void insertFileAddsAtTheCaret()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        test::WriteFileBytes(m_dir->File("part.RTF"), "{\\rtf1\\ansi middle\\par}");
+        TOutputForm form;
+        form.WriteText("before ", 0, false, 0);
+        form.WriteText("after", 0, false, 0);
+        QTextCursor cursor = form.Editor()->textCursor();
+        cursor.setPosition(7);
+        form.Editor()->setTextCursor(cursor);
+        form.SetReportChanged(false);
+        interaction.Choose(m_dir->File("part.RTF"));
+        form.InsertFile();
+        QCOMPARE(form.Document()->toPlainText(), QString("before middle\nafter"));
+        QCOMPARE(form.FileName(), m_dir->File("part.RTF"));
+        QVERIFY(form.ReportChanged());
+    }
+
+    void clipboardCommandsNeedASelection()
+    {
+        TOutputForm form;
+        form.WriteText("Copy me", 0, true, 0);
+        form.SetReportChanged(false);
+        QApplication::clipboard()->clear();
+        form.Copy();
+        QVERIFY(!form.ReportChanged());
+        QVERIFY(!form.HasSelection());
+
+        form.SelectAll();
+        QVERIFY(form.HasSelection());
+        form.Copy();
+        QVERIFY(form.ReportChanged());
+        QCOMPARE(QApplication::clipboard()->text().trimmed(), QString("Copy me"));
+        form.DeselectAll();
+        QVERIFY(!form.HasSelection());
+    }
+
+    void cuttingEverythingResetsTheWindow()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        test::WriteFileBytes(m_dir->File("doc.RTF"), "{\\rtf1\\ansi\\margl2880 text\\par}");
+        TOutputForm form;
+        form.Open("doc");
+        QCOMPARE(GetPageMargins(form.Document()).leftTwips, 2880);
+        form.SelectAll();
+        form.Cut();
+        QVERIFY(form.Document()->isEmpty());
+        QCOMPARE(form.FileName(), std::string("Untitled"));
+        QCOMPARE(GetPageMargins(form.Document()).leftTwips, 1440);
+        QCOMPARE(form.Document()->defaultFont().family(), QString("Times New Roman"));
+    }
+
+    void clipboardKeepsDrawingObjects()
+    {
+        TOutputForm form;
+        FixtureReport report(form, m_picture);
+        test::RunReport(form, report);
+        form.SelectAll();
+        form.Copy();
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("text/rtf"));
+        TOutputForm other;
+        other.Paste();
+        QCOMPARE(test::Objects(*other.Document()).size(), test::Objects(*form.Document()).size());
+    }
+
+    void findIgnoresCaseUnlessAsked()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("Anger and anger management", 0, true, 0);
+        form.SetCursorPosition(0);
+        QVERIFY(form.FindNext("anger", false));
+        QCOMPARE(form.Editor()->textCursor().selectionStart(), 0);
+        QVERIFY(form.FindNext("anger", false));
+        QCOMPARE(form.Editor()->textCursor().selectionStart(), 10);
+        QVERIFY(!form.FindNext("anger", false));
+        QCOMPARE(interaction.Texts().back(), std::string("\"anger\" not found."));
+        form.SetCursorPosition(0);
+        QVERIFY(form.FindNext("anger", true));
+        QCOMPARE(form.Editor()->textCursor().selectionStart(), 10);
+    }
+
+    void replaceAllCountsWhatWasReplaced()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("cat dog cat bird cat", 0, false, 0);
+        form.SetReportChanged(false);
+        form.SetCursorPosition(0);
+        interaction.Answer(MessageResult::Yes);
+        interaction.Answer(MessageResult::No);
+        interaction.Answer(MessageResult::Yes);
+        QCOMPARE(form.ReplaceText("cat", "cow", false, true), 2);
+        QCOMPARE(form.Document()->toPlainText(), QString("cow dog cat bird cow"));
+        const std::vector<std::string> expected = {
+            "Replace this occurence of \"cat\"?", "Replace this occurence of \"cat\"?",
+            "Replace this occurence of \"cat\"?", "2 occurences of \"cat\" replaced."};
+        QCOMPARE(interaction.Texts(), expected);
+        QCOMPARE(interaction.Messages().back().type, MessageType::Information);
+        QVERIFY(form.ReportChanged());
+    }
+
+    void replaceAnswersAllAndCancel()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("a-a-a-a", 0, false, 0);
+        form.SetCursorPosition(0);
+        interaction.Answer(MessageResult::No);
+        interaction.Answer(MessageResult::All);
+        QCOMPARE(form.ReplaceText("a", "aa", false, true), 3);
+        QCOMPARE(form.Document()->toPlainText(), QString("a-aa-aa-aa"));
+        QCOMPARE(interaction.Texts().back(), std::string("3 occurences of \"a\" replaced."));
+
+        // A single Replace replaces one occurrence and reports nothing; Cancel ends Replace All.
+        form.SetCursorPosition(0);
+        interaction.Answer(MessageResult::Yes);
+        QCOMPARE(form.ReplaceText("aa", "b", false, false), 1);
+        interaction.Answer(MessageResult::Cancel);
+        const size_t asked = interaction.Texts().size();
+        QCOMPARE(form.ReplaceText("aa", "b", false, true), 0);
+        QCOMPARE(interaction.Texts().size(), asked + 1);
+        QCOMPARE(form.Document()->toPlainText(), QString("a-b-aa-aa"));
+
+        form.SetCursorPosition(0);
+        interaction.Answer(MessageResult::Yes);
+        QCOMPARE(form.ReplaceText("b", "c", false, true), 1);
+        QCOMPARE(interaction.Texts().back(), std::string("1 occurence of \"b\" replaced."));
+    }
+
+    void characterAndParagraphCommands()
+    {
+        TOutputForm form;
+        form.WriteText("styled", 0, false, StyleBold);
+        QCOMPARE(form.CurrentStyle(), int(StyleBold));
+        form.ToggleItalic();
+        QCOMPARE(form.CurrentStyle(), int(StyleBold | StyleItalic));
+        form.ToggleBold();
+        form.ToggleUnderline();
+        QCOMPARE(form.CurrentStyle(), int(StyleItalic | StyleUnderline));
+
+        CharacterValues offered;
+        form.SetCharacterChooser([&](const CharacterValues& current) {
+            offered = current;
+            CharacterValues chosen = current;
+            chosen.face = "Arial";
+            chosen.points = 14;
+            chosen.colour = 0x0000FF;
+            return std::optional<CharacterValues>(chosen);
+        });
+        form.FormatCharacter();
+        QCOMPARE(offered.face, std::string("Times New Roman"));
+        QCOMPARE(offered.points, 11.0);
+        const CharacterValues now = ReadCharacter(form.Editor()->currentCharFormat(), form.Document());
+        QCOMPARE(now.face, std::string("Arial"));
+        QCOMPARE(now.points, 14.0);
+        QCOMPARE(now.colour, 0x0000FF);
+
+        // The paragraph dialog sees the first-line indent from the margin and its choices
+        // reach the paragraph as SetParagraph would give them.
+        form.SetParagraph(AlignLeft, 0, 0, 0, 0.25, 0.5);
+        ParagraphChoice seen;
+        form.SetParagraphChooser([&](const ParagraphChoice& current) {
+            seen = current;
+            ParagraphChoice chosen = current;
+            chosen.alignmentIndex = 3;
+            chosen.shading = 30;
+            chosen.top = true;
+            return std::optional<ParagraphChoice>(chosen);
+        });
+        form.FormatParagraph();
+        QCOMPARE(seen.firstIndent, 0.5);
+        QCOMPARE(seen.leftIndent, 0.25);
+        QCOMPARE(seen.alignmentIndex, 0);
+        const ParagraphValues values = ReadParagraphValues(form.Editor()->textCursor().blockFormat());
+        QCOMPARE(values.alignment, 2048);
+        QCOMPARE(values.shading, 30);
+        QCOMPARE(values.borders, 16);
+        QCOMPARE(values.firstTwips, 720);
+    }
+
+    void pageBreakCommandSplitsTheParagraph()
+    {
+        TOutputForm form;
+        form.WriteText("onetwo", 0, false, 0);
+        form.SetCursorPosition(3);
+        form.InsertPageBreak();
+        QCOMPARE(form.Document()->blockCount(), 2);
+        QCOMPARE(form.Document()->lastBlock().text(), QString("two"));
+        QVERIFY(form.Document()->lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        // Enter at the start of the page's paragraph does not carry the break along.
+        form.SetCursorPosition(form.Document()->lastBlock().position() + 3);
+        QTest::keyClick(form.Editor(), Qt::Key_Return);
+        QCOMPARE(form.Document()->blockCount(), 3);
+        QVERIFY(!(form.Document()->lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
+    }
+
+    void missingPictureIsReportedAndTheReportGoesOn()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.InsertPicture(m_dir->File("NONE.BMP"), true, 1, 1);
+        form.WriteText("goes on", 0, true, 0);
+        QCOMPARE(interaction.Texts(), std::vector<std::string>{"Unable to open " + m_dir->File("NONE.BMP") + "."});
+        QCOMPARE(interaction.Messages()[0].helpContext, 2042);
+        QCOMPARE(form.Document()->firstBlock().text(), QString("goes on"));
+    }
+};
+
+QTEST_MAIN(OutputWindowTest)
+#include "OutputWindowTest.moc"

@@ -1,0 +1,247 @@
+// Reports written to PDF through the page writer, checked with poppler's tools: the page count
+// and size, the text in order and where it stands (pdftotext -bbox gives word boxes in
+// points), the bars as rendered pixels (pdftoppm), and the file's streams.
+
+#include "FixtureReport.h"
+#include "OutputTestSupport.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include "output/OutputForm.h"
+
+#include "platform/Defaults.h"
+#include "platform/FileRoutines.h"
+#include "platform/ZebError.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace zeb;
+using namespace zeb::output;
+using zeb::test::FixtureReport;
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << program << arguments << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct Word {
+    int page;
+    QString text;
+    double xMin, yMin, xMax, yMax; // points
+};
+
+std::vector<Word> Words(const QString& pdf)
+{
+    std::vector<Word> words;
+    QXmlStreamReader xml(Run("pdftotext", {"-bbox", pdf, "-"}));
+    int page = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            Word word{page, {}, a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
+                      a.value("yMax").toDouble()};
+            word.text = xml.readElementText();
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const QString& text, int from = 0)
+{
+    for (size_t i = from; i < words.size(); ++i)
+        if (words[i].text == text)
+            return &words[i];
+    return nullptr;
+}
+
+int Index(const std::vector<Word>& words, const QString& text)
+{
+    const Word* word = Find(words, text);
+    return word ? static_cast<int>(word - words.data()) : -1;
+}
+
+} // namespace
+
+class PdfReportTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempDir> m_dir;
+    TDefaults m_saved;
+
+    QString WriteFixturePdf(TOutputForm& form, const std::string& name)
+    {
+        test::WriteFixturePicture(m_dir->File("FIGURE.BMP"));
+        FixtureReport report(form, m_dir->File("FIGURE.BMP"));
+        form.SetDestination(2);
+        form.PrepareOutput(&report);
+        form.SetPDFFileName(m_dir->File(name));
+        form.PaintOff();
+        form.RunPageReport();
+        form.PaintOn();
+        return QString::fromStdString(m_dir->File(name));
+    }
+
+private slots:
+    void init()
+    {
+        m_saved = Settings();
+        m_dir = std::make_unique<test::TempDir>();
+        Settings().OutputFont = {"Times New Roman", 0, 11, 0, false, false};
+        Settings().LeftMargin = 1;
+        Settings().RightMargin = 1;
+        Settings().TopMargin = 0.75f;
+        Settings().BottomMargin = 0.75f;
+    }
+
+    void cleanup()
+    {
+        Settings() = m_saved;
+        m_dir.reset();
+    }
+
+    void fixtureReportOnLetterPages()
+    {
+        TOutputForm form;
+        std::string hint;
+        form.SetHintHandler([&](const std::string& text) { hint = text; });
+        const QString pdf = WriteFixturePdf(form, "fixture.pdf");
+        QCOMPARE(hint, std::string("Printing Report"));
+        QVERIFY(form.Document()->isEmpty()); // nothing went into the window
+
+        const QString info = Run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
+        QVERIFY2(info.contains("612 x 792 pts (letter)"), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression("Title:\\s+Talvex for Windows")));
+
+        const std::vector<Word> words = Words(pdf);
+        // Title: written in two pieces, printed once, centred on the page (306 points).
+        const Word* quenora = Find(words, "Quenora");
+        const Word* zeb = Find(words, "(ZEB)");
+        QVERIFY(quenora && zeb);
+        QCOMPARE(quenora->page, 1);
+        QVERIFY(std::abs((quenora->xMin + zeb->xMax) / 2 - 306) < 2);
+        QVERIFY(std::abs(quenora->yMin - zeb->yMin) < 0.5);
+
+        // Tab table: scores end at the right stop (1 + 3 inches), ranks centre on 1 + 4.5.
+        for (const char* score : {"12", "7", "123"}) {
+            const Word* word = Find(words, score);
+            QVERIFY(word);
+            QVERIFY2(std::abs(word->xMax - 288) < 1.5, score);
+        }
+        for (const char* rank : {"45", "9", "100"}) {
+            const Word* word = Find(words, rank);
+            QVERIFY(word);
+            QVERIFY2(std::abs((word->xMin + word->xMax) / 2 - 396) < 1.5, rank);
+        }
+
+        // The word wider than the line: its first 76 characters (150 / 2 + 1), then the rest.
+        const std::string wide = FixtureReport::WideWord();
+        const int head = Index(words, QString::fromStdString(wide.substr(0, 76)));
+        QVERIFY(head >= 0);
+        QCOMPARE(words[head + 1].text, QString::fromStdString(wide.substr(76)));
+        QVERIFY(words[head + 1].yMin > words[head].yMin);
+
+        // The long paragraph spills onto page 2, in order; the closing notice ends the report
+        // at the right margin.
+        QCOMPARE(words[Index(words, "Sentence") ].page, 1);
+        int last = -1;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == "Sentence")
+                last = static_cast<int>(i);
+        QCOMPARE(words[last + 1].text, QString::number(FixtureReport::LongSentences));
+        QCOMPARE(words[last].page, 2);
+        const QString pageTwo = Run("pdftotext", {"-f", "2", "-l", "2", "-layout", pdf, "-"});
+        QVERIFY(pageTwo.contains("Copyright"));
+        const Word* owner = Find(words, "Inc.");
+        QVERIFY(owner && owner->page == 2);
+        QVERIFY(std::abs(owner->xMax - 540) < 1.5);
+        // Page 2 starts at the top margin.
+        double top = 1e9;
+        for (const Word& word : words)
+            if (word.page == 2)
+                top = std::min(top, word.yMin);
+        QVERIFY2(top > 54 && top < 62, qPrintable(QString::number(top)));
+
+        // Bars at 0, 50 and 100 percent over their lines, starting at 1 + 2.5 inches.
+        const QString prefix = QString::fromStdString(m_dir->File("page"));
+        Run("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", pdf, prefix});
+        QImage page(prefix + "-1.pgm");
+        QVERIFY(!page.isNull());
+        const double expected[] = {0.02 * 72, 1.5 * 72, 3.0 * 72};
+        int found = 0;
+        for (const Word& word : words) {
+            if (word.page != 1 || word.text != "Bar")
+                continue;
+            const int y = static_cast<int>((word.yMin + word.yMax) / 2);
+            int dark = 0;
+            for (int x = 250; x < 500; ++x)
+                dark += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+            QVERIFY2(std::abs(dark - expected[found]) <= 2, qPrintable(QString::number(dark)));
+            ++found;
+        }
+        QCOMPARE(found, 3);
+
+        // The picture is stored without loss and every stream is compressed.
+        const QString images = Run("pdfimages", {"-list", pdf});
+        QVERIFY2(images.contains(" image ") && !images.contains("jpeg"), qPrintable(images));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("/FlateDecode"));
+        QVERIFY(!bytes.contains("Sentence"));
+    }
+
+    void pdfNameIsKeptBetweenReportsAndErrorsAreRaised()
+    {
+        TOutputForm form;
+        WriteFixturePdf(form, "first.pdf");
+        // An empty name keeps the engine's previous output file.
+        FixtureReport report(form, m_dir->File("FIGURE.BMP"));
+        form.PrepareOutput(&report);
+        QCOMPARE(form.PDFFileName(), std::string());
+        QFile::remove(QString::fromStdString(m_dir->File("first.pdf")));
+        form.RunPageReport();
+        QVERIFY(FileExists(m_dir->File("first.pdf")));
+
+        FixtureReport again(form, m_dir->File("FIGURE.BMP"));
+        form.PrepareOutput(&again);
+        form.SetPDFFileName(m_dir->File("no such folder/x.pdf"));
+        QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
+
+        form.SetDestination(1);
+        QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
+    }
+
+    void windowAndPagesAgreeOnTheWriterState()
+    {
+        TOutputForm form;
+        form.SetDestination(2);
+        QVERIFY(form.IsPageDestination());
+        form.PrepareOutput(nullptr);
+        QCOMPARE(form.CursorPosition(), 0);
+        form.SetDestination(0);
+        QVERIFY(!form.IsPageDestination());
+        form.WriteText("abc", 0, false, 0);
+        QCOMPARE(form.CursorPosition(), 3);
+    }
+};
+
+QTEST_MAIN(PdfReportTest)
+#include "PdfReportTest.moc"
