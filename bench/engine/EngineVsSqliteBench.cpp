@@ -1,0 +1,391 @@
+// The record-file engine against SQLite, on the same data in the same run and the same folder:
+//   add   100 000 records of 227 bytes, each with a 5-character key, into a new table
+//         engine: AddRecord + AddKey on a table opened exclusively, no safe mode, closed at the
+//                 end (which writes the dirty pages);
+//         SQLite: one table (k TEXT PRIMARY KEY, v BLOB), one transaction, synchronous OFF;
+//   find  100 000 finds by key in random order, each reading its record;
+//   walk  every entry in key order, each reading its record.
+// Keys are the numbers 0..99 999 written with five digits, added in two orders: random (/0), and
+// ascending (/1) as the keyed store adds its identifiers. The finds always come in random order.
+// The engine has the program's 8 page buffers; SQLite keeps its default page cache (2 MB). Files
+// stay in the operating system's cache, so neither side waits for the disk; times are CPU time
+// (user and system) of one whole pass.
+//
+// Where the time goes (measured with strace -c and perf on the development machine):
+//   - Random order, add: with 8 buffers nearly every add misses twice (an inner page and a leaf
+//     of a tree of about 2 000 leaves), and each miss reads the page and writes back the dirty
+//     page it displaces: about 4 system calls per add (1 record write, 2.2 page writes, 1.8
+//     page reads). SQLite keeps 2 MB of pages and writes each page out about once. The engine's
+//     own computing is under half of its time; the system calls alone cost about as much as
+//     SQLite's whole pass, so this pass stays above a ratio of 1 with 8 buffers.
+//   - Ascending order, walk: the engine reads each record with its own read call (100 000
+//     calls), while SQLite's rows lie in key order in 4 KB pages, about 16 to a page. In random
+//     order SQLite's walk has to jump between pages and the engine is the faster.
+
+#include "engine/Engine.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zeb::engine;
+
+constexpr int RecordCount = 100000;
+constexpr int RecordBytes = 227;
+
+enum Order { Random = 0, Ascending = 1 };
+
+struct Data {
+    std::vector<std::string> keys;     // in the order they are added
+    std::vector<std::string> records;  // record i belongs to keys[i]
+    std::vector<int> findOrder;        // indexes into keys
+};
+
+const Data& TestData(Order order)
+{
+    static std::map<Order, Data> cache;
+    auto it = cache.find(order);
+    if (it != cache.end())
+        return it->second;
+    Data& d = cache[order];
+    std::mt19937 rng(20260511);
+    std::vector<int> numbers(RecordCount);
+    for (int i = 0; i < RecordCount; ++i)
+        numbers[static_cast<size_t>(i)] = i;
+    if (order == Random)
+        std::shuffle(numbers.begin(), numbers.end(), rng);
+    char key[8];
+    for (int n : numbers) {
+        std::snprintf(key, sizeof key, "%05d", n);
+        d.keys.push_back(key);
+        std::string record(RecordBytes, '\0');
+        for (int b = 4; b < RecordBytes; ++b)
+            record[static_cast<size_t>(b)] = static_cast<char>(rng());
+        d.records.push_back(record);
+    }
+    d.findOrder.resize(RecordCount);
+    for (int i = 0; i < RecordCount; ++i)
+        d.findOrder[static_cast<size_t>(i)] = i;
+    std::shuffle(d.findOrder.begin(), d.findOrder.end(), rng);
+    return d;
+}
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zebbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
+        return pattern;
+    }();
+    return folder;
+}
+
+std::string EnginePath(const std::string& name) { return Folder() + "/" + name; }
+std::string SqlitePath(const std::string& name) { return Folder() + "/" + name + ".sqlite"; }
+
+Order OrderOf(const benchmark::State& state) { return state.range(0) == 0 ? Random : Ascending; }
+std::string OrderName(Order order) { return order == Random ? "R" : "A"; }
+
+bool Check(benchmark::State& state, const char* what)
+{
+    if (Status().ok)
+        return true;
+    state.SkipWithError((std::string(what) + " failed with code " + std::to_string(Status().code)).c_str());
+    return false;
+}
+
+void EngineStart()
+{
+    static bool started = false;
+    if (!started) {
+        EngineInit(SingleUserMode, 8);
+        started = Status().ok;
+    }
+}
+
+// Builds the engine table; returns false on failure.
+bool EngineBuild(const std::string& name, Order order)
+{
+    const Data& data = TestData(order);
+    CreateTable(name, RecordBytes, {{5, false}});
+    if (!Status().ok)
+        return false;
+    TableHandle table = nullptr;
+    OpenTable(table, name, false, false, false, false);
+    if (!Status().ok)
+        return false;
+    for (int i = 0; i < RecordCount; ++i) {
+        int32_t number = AddRecord(table, data.records[static_cast<size_t>(i)].data());
+        AddKey(table, 1, number, data.keys[static_cast<size_t>(i)]);
+        if (!Status().ok)
+            return false;
+    }
+    CloseTable(table);
+    return Status().ok;
+}
+
+sqlite3* SqliteOpen(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    return db;
+}
+
+bool SqliteBuild(const std::string& path, Order order)
+{
+    const Data& data = TestData(order);
+    std::filesystem::remove(path);
+    sqlite3* db = SqliteOpen(path);
+    bool ok = sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO t(k, v) VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < RecordCount; ++i) {
+        const std::string& key = data.keys[static_cast<size_t>(i)];
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 2, data.records[static_cast<size_t>(i)].data(), RecordBytes, SQLITE_STATIC);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The tables the find and walk passes read, built once per order.
+const std::string& EngineReadTable(Order order)
+{
+    static std::map<Order, std::string> names;
+    if (auto it = names.find(order); it != names.end())
+        return it->second;
+    EngineStart();
+    std::string name = EnginePath("READ" + OrderName(order));
+    if (!EngineBuild(name, order)) {
+        std::fprintf(stderr, "building the engine table failed: %d\n", Status().code);
+        std::exit(1);
+    }
+    return names[order] = name;
+}
+
+const std::string& SqliteReadTable(Order order)
+{
+    static std::map<Order, std::string> paths;
+    if (auto it = paths.find(order); it != paths.end())
+        return it->second;
+    std::string path = SqlitePath("READ" + OrderName(order));
+    if (!SqliteBuild(path, order)) {
+        std::fprintf(stderr, "building the SQLite table failed\n");
+        std::exit(1);
+    }
+    return paths[order] = path;
+}
+
+void BM_EngineAdd(benchmark::State& state)
+{
+    EngineStart();
+    const Order order = OrderOf(state);
+    TestData(order);
+    for (auto _ : state) {
+        if (!EngineBuild(EnginePath("ADD"), order) && !Check(state, "engine add"))
+            return;
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+void BM_SqliteAdd(benchmark::State& state)
+{
+    const Order order = OrderOf(state);
+    TestData(order);
+    for (auto _ : state) {
+        if (!SqliteBuild(SqlitePath("ADD"), order)) {
+            state.SkipWithError("SQLite add failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+void BM_EngineFind(benchmark::State& state)
+{
+    const std::string& name = EngineReadTable(OrderOf(state));
+    const Data& data = TestData(OrderOf(state));
+    std::string buffer(RecordBytes, '\0');
+    for (auto _ : state) {
+        TableHandle table = nullptr;
+        OpenTable(table, name, true, false, false, false);
+        if (!Check(state, "engine open"))
+            return;
+        for (int i : data.findOrder) {
+            int32_t number = FindKey(table, 1, data.keys[static_cast<size_t>(i)]);
+            ReadRecord(table, number, buffer.data(), true);
+            if (!Status().ok || buffer != data.records[static_cast<size_t>(i)]) {
+                state.SkipWithError("engine find gave a wrong record");
+                return;
+            }
+        }
+        CloseTable(table);
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+void BM_SqliteFind(benchmark::State& state)
+{
+    const std::string& path = SqliteReadTable(OrderOf(state));
+    const Data& data = TestData(OrderOf(state));
+    std::string buffer(RecordBytes, '\0');
+    for (auto _ : state) {
+        sqlite3* db = SqliteOpen(path);
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db, "SELECT v FROM t WHERE k = ?", -1, &find, nullptr);
+        for (int i : data.findOrder) {
+            const std::string& key = data.keys[static_cast<size_t>(i)];
+            sqlite3_bind_text(find, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(find) != SQLITE_ROW || sqlite3_column_bytes(find, 0) != RecordBytes) {
+                state.SkipWithError("SQLite find failed");
+                return;
+            }
+            std::memcpy(buffer.data(), sqlite3_column_blob(find, 0), RecordBytes);
+            sqlite3_reset(find);
+        }
+        sqlite3_finalize(find);
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+void BM_EngineWalk(benchmark::State& state)
+{
+    const std::string& name = EngineReadTable(OrderOf(state));
+    std::string buffer(RecordBytes, '\0');
+    for (auto _ : state) {
+        TableHandle table = nullptr;
+        OpenTable(table, name, true, false, false, false);
+        if (!Check(state, "engine open"))
+            return;
+        ResetKeyCursor(table, 1);
+        int32_t number = 0;
+        std::string key;
+        int count = 0;
+        for (;;) {
+            NextKey(table, 1, number, key);
+            if (!Status().ok)
+                break;
+            ReadRecord(table, number, buffer.data(), true);
+            ++count;
+        }
+        CloseTable(table);
+        if (count != RecordCount) {
+            state.SkipWithError("engine walk missed entries");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+void BM_SqliteWalk(benchmark::State& state)
+{
+    const std::string& path = SqliteReadTable(OrderOf(state));
+    std::string buffer(RecordBytes, '\0');
+    std::string key;
+    for (auto _ : state) {
+        sqlite3* db = SqliteOpen(path);
+        sqlite3_stmt* walk = nullptr;
+        sqlite3_prepare_v2(db, "SELECT k, v FROM t ORDER BY k", -1, &walk, nullptr);
+        int count = 0;
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            key.assign(reinterpret_cast<const char*>(sqlite3_column_text(walk, 0)),
+                static_cast<size_t>(sqlite3_column_bytes(walk, 0)));
+            std::memcpy(buffer.data(), sqlite3_column_blob(walk, 1), RecordBytes);
+            ++count;
+        }
+        sqlite3_finalize(walk);
+        sqlite3_close(db);
+        if (count != RecordCount) {
+            state.SkipWithError("SQLite walk missed rows");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+}
+
+BENCHMARK(BM_EngineAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+
+// Keeps the CPU time per iteration of every benchmark (the median when repetitions are asked
+// for), so that the summary can divide them.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (EngineStarted())
+        EngineExit();
+
+    const auto find = [&](const std::string& name) {
+        if (auto it = reporter.medians.find(name); it != reporter.medians.end())
+            return it->second;
+        auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? -1.0 : it->second;
+    };
+    std::printf("\n%-6s %-10s %10s %10s %7s   (100 000 records, ms of CPU per pass)\n", "pass", "keys added", "engine",
+        "SQLite", "ratio");
+    for (const char* pass : {"Add", "Find", "Walk"}) {
+        for (int order : {Random, Ascending}) {
+            std::string args = "/" + std::to_string(order);
+            double engine = find(std::string("BM_Engine") + pass + args);
+            double sqlite = find(std::string("BM_Sqlite") + pass + args);
+            if (engine > 0 && sqlite > 0)
+                std::printf("%-6s %-10s %10.1f %10.1f %7.2f\n", pass, order == Random ? "random" : "ascending", engine,
+                    sqlite, engine / sqlite);
+        }
+    }
+    return 0;
+}
