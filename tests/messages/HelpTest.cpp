@@ -132,7 +132,7 @@ private slots:
     void F1OverAHighlightedMenuItemOpensThatItem()
     {
         QMenu menu;
-        menu.menuAction()->setProperty(HelpContextProperty, help::FileMenu);
+        SetHelpContext(&menu, help::FileMenu); // the menu's own context, as the main window sets it
         QAction* open = menu.addAction("&Open");
         SetHelpContext(open, help::FileOpen);
         menu.addAction("&Save");

@@ -17,7 +17,9 @@
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -198,12 +200,19 @@ private slots:
 
     void MessageFormAnswersByButtonAndIgnoresEscape()
     {
-        WhenModalOpens<TSysModMessageForm>([](TSysModMessageForm* form) {
+        int altTabs = 0;
+        WhenModalOpens<TSysModMessageForm>([&altTabs](TSysModMessageForm* form) {
             QTest::keyClick(form, Qt::Key_Escape);
+            // Alt+Tab is taken by the form's hidden item and goes nowhere else.
+            for (QAction* action : form->actions())
+                if (action->text() == "Alt-Tab")
+                    QObject::connect(action, &QAction::triggered, [&altTabs] { ++altTabs; });
+            QTest::keyClick(form->Button1(), Qt::Key_Tab, Qt::AltModifier);
             QTimer::singleShot(50, form->Button2(), &QPushButton::click);
         });
         Watchdog watchdog(5000);
         QCOMPARE(ShowSysModalMessage("Question", "Go on?", "Yes|No", QFont()), MessageResult::Cancel);
+        QCOMPARE(altTabs, 1);
 
         WhenModalOpens<TSysModMessageForm>([](TSysModMessageForm* form) { QTest::keyClick(form, Qt::Key_Return); });
         QCOMPARE(ShowSysModalMessage("Question", "Go on?", "Yes|No", QFont()), MessageResult::Ok);
@@ -302,19 +311,27 @@ private slots:
     {
         TSecurity security;
         security.SetPassword("SECRET");
-        TPasswordForm form;
-        form.SetCaption("Talvex ZEB for Windows - Version 2.72");
-        form.SetPrompt("Enter security password ...");
-        form.SetExpected(security);
-        QString shown;
-        WhenModalOpens<TPasswordForm>([&shown](TPasswordForm* f) {
+        QString shown, caption, prompt;
+        WhenModalOpens<TPasswordForm>([&](TPasswordForm* f) {
+            caption = f->windowTitle();
+            prompt = f->PromptLabel()->text();
             QTest::keyClicks(f->PasswordBox(), "secret");
             shown = f->PasswordBox()->displayText() + "/" + f->PasswordBox()->text();
             f->OkButton()->click();
         });
         Watchdog watchdog(10000);
-        QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QVERIFY(AskSecurityPassword("Talvex ZEB for Windows - Version 2.72", "Enter security password ...", security, false));
+        QCOMPARE(caption, QString("Talvex ZEB for Windows - Version 2.72"));
+        QCOMPARE(prompt, QString("Enter security password ..."));
         QCOMPARE(shown, QString("******/SECRET"));
+    }
+
+    void PastedPasswordIsUpperCasedToo()
+    {
+        TPasswordForm form;
+        QApplication::clipboard()->setText("pasted");
+        form.PasswordBox()->paste();
+        QCOMPARE(form.PasswordBox()->text(), QString("PASTED"));
     }
 
     void PasswordFormAllowsThreeAttempts_data()

@@ -87,6 +87,8 @@ int CurrentHelpContext(const QWidget* focused)
             return context;
         if (const int context = ContextProperty(menu->menuAction()); context > 0)
             return context;
+        if (const int context = ContextProperty(menu); context > 0)
+            return context;
     }
     if (!focused)
         focused = QApplication::focusWidget();

@@ -177,4 +177,17 @@ void TPasswordForm::changeEvent(QEvent* event)
     }
 }
 
+bool AskSecurityPassword(const QString& caption, const QString& prompt, const TSecurity& security, bool adminMode,
+                         QWidget* parent, const QFont* font)
+{
+    TPasswordForm form(parent);
+    if (font)
+        form.setFont(*font);
+    form.SetCaption(caption);
+    form.SetPrompt(prompt);
+    form.SetExpected(security);
+    form.SetAdminMode(adminMode);
+    return form.exec() == QDialog::Accepted;
+}
+
 } // namespace zeb

@@ -80,4 +80,13 @@ private:
     std::unique_ptr<ScopedIdleHandler> m_idle;
 };
 
+// One question for the security password in a new form (every form allows three attempts):
+// true when the password or today's maintenance code was given, false on Cancel or after the
+// third wrong attempt. At program start: caption "Talvex ZEB for Windows - Version 2.72",
+// prompt "Enter security password ...", administration mode off. At the end of an
+// administration: caption "Talvex ZEB for Windows", prompt "Enter security password ... ",
+// administration mode on.
+bool AskSecurityPassword(const QString& caption, const QString& prompt, const TSecurity& security, bool adminMode,
+                         QWidget* parent = nullptr, const QFont* font = nullptr);
+
 } // namespace zeb
