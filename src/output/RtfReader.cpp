@@ -158,6 +158,7 @@ private:
     QString m_run;
     CharState m_runChars;
     bool m_paragraphHasContent = false;
+    bool m_cellEnded = false;
     bool m_breakBeforeCurrent = false;
     bool m_firstParagraph = true;
     bool m_startedInsideBlock = false;
@@ -280,6 +281,10 @@ void Reader::TextChar(QChar ch)
     case Destination::Text:
         if (State().chars.hidden)
             return;
+        if (m_cellEnded) {
+            m_cellEnded = false;
+            TextChar(QLatin1Char('\t'));
+        }
         if (!m_run.isEmpty() && !(m_runChars == State().chars))
             FlushRun();
         if (m_run.isEmpty())
@@ -415,6 +420,7 @@ void Reader::FinishShape()
 
 void Reader::EndParagraph()
 {
+    m_cellEnded = false;
     FlushRun();
     const QTextBlockFormat blockFormat = BlockFormat(State().para);
     const QTextCharFormat markFormat = CharFormat(State().chars);
@@ -570,6 +576,7 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
         if (state.destination == Destination::Text)
             EndParagraph();
     } else if (word == "row") {
+        m_cellEnded = false;
         if (state.destination == Destination::Text)
             EndParagraph();
     } else if (word == "pard") {
@@ -604,6 +611,8 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
         tab.type = para.tabKind;
         if (tab.type == QTextOption::DelimiterTab)
             tab.delimiter = QLatin1Char('.');
+        // Writers repeat the tabs of a paragraph's style: one stop per position.
+        para.tabs.removeIf([&](const QTextOption::Tab& other) { return other.position == tab.position; });
         para.tabs.append(tab);
         para.tabKind = QTextOption::LeftTab;
     } else if (word == "tb") {
@@ -665,7 +674,12 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
         chars.hidden = on;
     }
     // Special characters.
-    else if (word == "tab" || word == "cell" || word == "nestcell") {
+    else if (word == "cell" || word == "nestcell") {
+        // Cells are separated by tabs; the tab is written when more of the row follows.
+        if (m_cellEnded)
+            TextChar(QLatin1Char('\t'));
+        m_cellEnded = true;
+    } else if (word == "tab") {
         TextChar(QLatin1Char('\t'));
     } else if (word == "line") {
         TextChar(QChar::LineSeparator);
