@@ -36,7 +36,10 @@ void DocumentWriter::Prepare(const TDefaults& settings)
     margins.rightTwips = InchesToTwips(settings.RightMargin);
     margins.topTwips = InchesToTwips(settings.TopMargin);
     margins.bottomTwips = InchesToTwips(settings.BottomMargin);
-    SetPageMargins(document, margins);
+    // Changing the margins or the default font lays the whole document out again, so this is
+    // done only when they change, not for every report appended.
+    if (!(GetPageMargins(document) == margins))
+        SetPageMargins(document, margins);
 
     m_base = CharacterValues{};
     m_base.face = settings.OutputFont.Name;
@@ -44,7 +47,8 @@ void DocumentWriter::Prepare(const TDefaults& settings)
     m_base.colour = settings.OutputFont.Color;
     QFont font(FromUtf8(m_base.face));
     font.setPointSizeF(m_base.points);
-    document->setDefaultFont(font);
+    if (document->defaultFont() != font)
+        document->setDefaultFont(font);
 }
 
 void DocumentWriter::ApplyBlockFormat(const QTextBlockFormat& format)
