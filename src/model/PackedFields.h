@@ -62,7 +62,8 @@ public:
     {
         const std::size_t n = text.size() < Capacity ? text.size() : Capacity;
         m_length = static_cast<std::uint8_t>(n);
-        std::memcpy(m_chars, text.data(), n);
+        if (n > 0) // an empty view may have no data pointer
+            std::memcpy(m_chars, text.data(), n);
         std::memset(m_chars + n, 0, Capacity - n);
         return *this;
     }

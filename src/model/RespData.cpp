@@ -22,7 +22,9 @@ char TResponseChars::operator[](int item) const
 TResponseChars& TResponseChars::operator=(std::string_view responses)
 {
     const std::size_t n = std::min<std::size_t>(responses.size(), ItemCount);
-    std::memcpy(m_chars, responses.data(), n);
+    // An empty view may have no data pointer, which memcpy must not be given even for 0 bytes.
+    if (n > 0)
+        std::memcpy(m_chars, responses.data(), n);
     std::memset(m_chars + n, NoResponse, ItemCount - n);
     return *this;
 }
