@@ -83,12 +83,15 @@ void TOutputForm::SetDestination(int destination)
 void TOutputForm::PrepareOutput(TReportHandler* handler)
 {
     m_handler = handler;
-    m_fileName = Untitled;
     m_pdfFileName.clear();
     if (IsPageDestination()) {
+        // A report on pages leaves the window's document, and so its file name, alone.
         m_pageWriter.Reset();
         m_bin = Settings().PaperBin;
     } else {
+        // The window's document now takes new report text; saving it asks for a new name
+        // rather than overwriting the file it was opened from.
+        m_fileName = Untitled;
         m_documentWriter.Prepare(Settings());
         m_edit->document()->setModified(false);
     }

@@ -268,7 +268,7 @@ void PageWriter::EndLine()
 void PageWriter::OutputPiece(const std::string& piece, bool endLine)
 {
     if (piece == "\t" && !endLine) {
-        m_pending = "\t";
+        m_pending.assign(1, '\t');
         m_penX += m_canvas->TextWidth(LoneTabWidthText);
         return;
     }

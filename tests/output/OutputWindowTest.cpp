@@ -14,6 +14,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
+#include "platform/ZebError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -379,6 +380,27 @@ private slots:
         test::WriteFileBytes(m_dir->File("OLD.TXT"), "caf\xE9\r\n");
         form.Open("OLD.TXT");
         QCOMPARE(form.Document()->firstBlock().text(), QString("caf\u00E9"));
+    }
+
+    void saveFailuresAreReportedWithTheirNumbers()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        form.WriteText("text", 0, true, 0);
+        const std::string target = m_dir->File("missing folder/out.RTF");
+        interaction.Choose(target);
+        QVERIFY(!form.Save(false, true, true));
+        QCOMPARE(interaction.Messages().size(), size_t(1));
+        QVERIFY(interaction.Texts()[0].rfind("Error 2512: Error saving to " + target + ": ", 0) == 0);
+        QCOMPARE(interaction.Messages()[0].helpContext, 500);
+        QCOMPARE(form.FileName(), std::string("Untitled"));
+        QVERIFY(form.ReportChanged());
+
+        const ZebError full = SaveError("/x/out.RTF", QFileDevice::ResourceError, "No space left on device");
+        QCOMPARE(full.Number(), 2511);
+        QCOMPARE(full.Text(), std::string("Error saving to /x/out.RTF: Disk full"));
+        QCOMPARE(SaveError("/x/out.RTF", QFileDevice::WriteError, "Input/output error").Number(), 2512);
     }
 
     void newWithANameCompletesIt()

@@ -211,7 +211,10 @@ private slots:
     void pdfNameIsKeptBetweenReportsAndErrorsAreRaised()
     {
         TOutputForm form;
+        form.New("kept.RTF");
         WriteFixturePdf(form, "first.pdf");
+        // The window's name is not touched by a report on pages.
+        QCOMPARE(form.FileName(), std::string("kept.RTF"));
         // An empty name keeps the engine's previous output file.
         FixtureReport report(form, m_dir->File("FIGURE.BMP"));
         form.PrepareOutput(&report);
