@@ -3,6 +3,7 @@
 #include "output/FindReplaceDialog.h"
 #include "output/OutputTextEdit.h"
 #include "output/OutputUnits.h"
+#include "output/Pagination.h"
 
 #include "reports/ReportHandler.h"
 
@@ -278,6 +279,11 @@ int TOutputForm::CurrentStyle() const
     if (format.fontUnderline())
         style |= StyleUnderline;
     return style;
+}
+
+int TOutputForm::PageCount() const
+{
+    return output::PageCount(*m_edit->document());
 }
 
 void TOutputForm::SetCursorPosition(int position)

@@ -101,6 +101,8 @@ public:
     int CurrentStyle() const;
     bool CanZoomIn() const { return m_zoom < MaxZoom; }
     bool CanZoomOut() const { return m_zoom > MinZoom; }
+    // Letter pages the document fills (page breaks and the page's text height).
+    int PageCount() const;
     // Puts the caret at a character offset and gives the text the focus (after a report run).
     void SetCursorPosition(int position);
     // The main window reports activation of the MDI child.

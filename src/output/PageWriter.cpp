@@ -90,7 +90,9 @@ void PageWriter::SetParagraph(int32_t alignment, int32_t borders, int32_t, doubl
         m_sectionRight = m_sectionLeft + 0.5;
     if (m_sectionRight < m_contX)
         m_contX = m_firstX;
-    m_alignment = alignment;
+    // Pages know left, centre and right; justified text (which the reports never put on
+    // pages) and unknown codes are set flush left.
+    m_alignment = alignment == AlignCentre || alignment == AlignRight ? alignment : AlignLeft;
     m_borders = borders;
 }
 
@@ -101,8 +103,6 @@ void PageWriter::ResetParagraph()
 
 void PageWriter::BeginHeading()
 {
-    m_headingTop = m_y;
-    m_borders = 0;
     SetParagraph(AlignCentre, BorderBox, 0, 1, 1, 1);
     m_headingTop = m_y;
 }

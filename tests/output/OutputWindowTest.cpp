@@ -182,6 +182,9 @@ private slots:
             }
         QCOMPARE(breaks, 1);
         QCOMPARE(breakBlock.text(), QString("Quenora (ZEB)"));
+        // Each report fills two Letter pages (its long paragraph spills over), the second
+        // report starting on a page of its own.
+        QCOMPARE(form.PageCount(), 4);
         QVERIFY(breakBlock.previous().text().isEmpty()); // the blank line before the break
         QVERIFY(form.Document()->characterCount() > 2 * firstLength - 10);
     }

@@ -200,6 +200,13 @@ TEST_F(PageWriterTest, LaysTextOutLikeTheReportsExpect)
              w.WriteText("below", 0, true, StylePlain);
          },
          {"Text 1.00 1.00 Bar", "Bar 2.00 1.03 2.00x0.15", "Line 1.00 1.20 6.50", "Text 1.00 1.20 below"}},
+        {"justified text is set flush left and continues at the pen",
+         [](PageWriter& w) {
+             w.SetParagraph(AlignJustify, 0, 0, 0, 0, 0);
+             w.WriteText("one ", 0, false, StylePlain);
+             w.WriteText("two", 0, true, StylePlain);
+         },
+         {"Text 1.00 1.00 one ", "Text 1.40 1.00 two"}},
         {"blank lines are 8 points high",
          [](PageWriter& w) {
              w.BlankLine();
