@@ -237,15 +237,16 @@ void TOutputForm::Open(const std::string& requested)
         if (!chosen)
             return;
         name = *chosen;
-    } else {
-        if (ExtractFileExt(name).empty())
-            name += ".RTF";
-        const std::string extension = Extension(name);
-        if (extension != ".RTF" && extension != ".TXT") {
-            ShowMessage(MessageType::Error, name + " is an invalid file type. Only TXT and RTF files are supported.",
-                        ButtonOk | ButtonHelp, InvalidTypeHelp);
-            return;
-        }
+    } else if (ExtractFileExt(name).empty()) {
+        name += ".RTF";
+    }
+    const std::string extension = Extension(name);
+    if (extension != ".RTF" && extension != ".TXT") {
+        ShowMessage(MessageType::Error, name + " is an invalid file type. Only TXT and RTF files are supported.",
+                    ButtonOk | ButtonHelp, InvalidTypeHelp);
+        return;
+    }
+    if (!requested.empty()) {
         if (ExtractFileDir(name).empty())
             name = IncludeBackslash(Settings().OutputDir) + name;
         name = ExistingName(name);

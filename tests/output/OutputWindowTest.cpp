@@ -358,6 +358,15 @@ private slots:
         QCOMPARE(form.FileName(), m_dir->File("Other.rtf"));
         QVERIFY(!form.ReportChanged());
         QVERIFY(interaction.ScriptUsedUp());
+
+        // The menu's Open asks for the file; an unchanged document is not offered for saving.
+        interaction.Choose(m_dir->File("Other.rtf"));
+        form.OpenDocument();
+        QCOMPARE(interaction.FileRequests().back().title, std::string("Open existing output file"));
+        QCOMPARE(interaction.FileRequests().back().filter, std::string("RTF Files|*.RTF|Text Files|*.TXT"));
+        QCOMPARE(interaction.FileRequests().back().folder, m_dir->Path());
+        QVERIFY(interaction.FileRequests().back().mustExist);
+        QCOMPARE(interaction.Messages().size(), size_t(2));
     }
 
     void textFilesAreReadInBlocks()
