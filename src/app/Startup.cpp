@@ -11,6 +11,11 @@
 #include "platform/widgets/Idle.h"
 #include "platform/widgets/QtDisplayMetrics.h"
 #include "platform/widgets/SingleInstance.h"
+#include "platform/messages/AboutForm.h"
+#include "platform/messages/ErrorDisplay.h"
+#include "platform/messages/HelpViewer.h"
+#include "platform/messages/PasswordForm.h"
+#include "platform/security/Security.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -54,6 +59,11 @@ QWidget* ShellWindow(const QString& title)
 int RunProgram(int argc, char** argv)
 {
     ZebApplication application(argc, argv);
+    return RunSession(application, Arguments(QCoreApplication::arguments()));
+}
+
+int RunSession(ZebApplication& application, const std::vector<std::string>& arguments)
+{
     const QString caption = QString::fromLatin1(TMainForm::Caption);
 
     // 1. One copy per user and version: a second one brings the first forward and ends.
@@ -77,37 +87,66 @@ int RunProgram(int argc, char** argv)
     SetDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
     InstallQtDisplayMetrics();
     TDefaults& settings = Settings();
+    settings = TDefaults();
     settings.SetMaxMissingItems(10);
     settings.Load(SettingsFilePath());
 
     // 6. The hourglass until the main window's first idle pass.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
-    // 9. The application and its three windows.
     QtInteraction interaction;
     ScopedInteraction interactionScope(interaction);
+    interaction.SetHelpHandler(ShowHelpContext);
+    InstallHelpKeyFilter();
+
+    // 7. and 8. The security record, and the start password when one is asked for: anything
+    // but the right password ends the program here, before any window and without a save.
+    TSecurity& security = Security();
+    security = TSecurity();
+    security.LoadSecurity();
+    if (security.CheckAtStart) {
+        QGuiApplication::restoreOverrideCursor();
+        if (!AskSecurityPassword(caption, QStringLiteral("Enter security password ..."), security, false))
+            return 0;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
+    // 9. The application and its three windows.
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::ApplicationTitle));
-    application.SetErrorHandler([&](const std::string& message) {
+    SetBeforeErrorDisplay([&mainForm] {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
         if (mainForm)
             mainForm->CommandLine().CommandLine.AutoConfirm = false;
-        // The idle handler rests while the message is up.
-        const IdleHandler idle = IdleDriver::Instance().SetHandler({});
-        const NumberedMessage parts = SplitNumberedMessage(message);
-        ShowMessage(MessageType::Error, "Error " + parts.numberText + ": " + parts.text.substr(0, 255),
-                    ButtonOk | ButtonHelp, parts.number % 1000 > 500 ? 500 : parts.number);
-        IdleDriver::Instance().SetHandler(idle);
+    });
+    application.SetErrorHandler([&mainForm](const std::string& message) {
+        ShowErrorMessage(message, mainForm ? mainForm->font() : QApplication::font());
     });
 
-    TMainForm main(TWinParam(Arguments(QCoreApplication::arguments())));
+    TMainForm main{TWinParam(arguments)};
     mainForm = &main;
     QWidget* outputWindow = ShellWindow(QStringLiteral("Output - Untitled"));
     QWidget* databaseWindow = ShellWindow(QStringLiteral("Respondent Database"));
     main.SetChildWindows(databaseWindow, outputWindow);
     const bool unattended = main.CommandLine().CommandLine.AutoConfirm;
+    main.SetHelpHook(ShowHelpContext);
+    main.SetAboutBoxHooks(
+        [&main](bool wait) {
+            TAboutForm about(&main);
+            about.SetTexts(QString::fromLatin1(TMainForm::ApplicationTitle), QStringLiteral("Version 2.72"), wait);
+            about.exec();
+        },
+        [] { return TAboutForm::Current() != nullptr; },
+        [] {
+            if (TAboutForm* about = TAboutForm::Current())
+                about->HideWaitPanel();
+        });
     IdleDriver::Instance().SetHandler([&main] { return main.IdlePass(); });
     main.show();
+
+    // 10. The About box, with its wait panel until the first idle pass; command-line actions
+    // wait until it is closed.
+    main.ShowAbout();
 
     // 11. The message loop, until the main window closes.
     QApplication::exec();

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "AtomicFile.h"
 #include "StringRoutines.h"
 
 // Bytes are kept as they are (Windows-1252 texts, UTF-8 paths).
@@ -9,12 +10,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -153,27 +150,8 @@ bool ProfileFile::SaveTo(const std::string& path) const
     // A read-only settings file is not replaced behind the owner's back.
     if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return false;
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0644);
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < content.size()) {
-        const ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    AtomicFileWriter writer;
+    return writer.Open(path, 0644) && writer.Write(content) && writer.Commit();
 }
 
 } // namespace zeb

@@ -80,7 +80,7 @@ TEST(Program, SettingsOfOneRunAreThoseOfTheNext)
     std::filesystem::create_directories(dir.Path() + "/Talvex for Windows");
     test::WriteFileBytes(SettingsFile(dir), "[Screen]\nWidth=700\nHeight=500\n[Reports]\nDefaultPrinter=' PDF '\n"
                                             "PaperType=9\n[Data Files]\n1=/x/one.DAT\n");
-    ASSERT_EQ(RunProcess(BinPath("zeb"), {"/X"}, Options(dir.Path())).exitCode, 0);
+    ASSERT_EQ(RunProcess(BinPath("zeb"), {"/XA"}, Options(dir.Path())).exitCode, 0);
     const std::string content = ReadFileBytes(SettingsFile(dir));
     EXPECT_NE(content.find("Width=700\nHeight=500\n"), std::string::npos) << content;
     EXPECT_NE(content.find("DefaultPrinter=' PDF '\n"), std::string::npos);

@@ -1,6 +1,6 @@
 #include "EncryptedStringList.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "LineCipher.h"
 
 #include "platform/FileRoutines.h"

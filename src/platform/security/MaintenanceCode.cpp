@@ -1,6 +1,6 @@
 #include "MaintenanceCode.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "PasswordHash.h"
 #include "Security.h"
 

@@ -1,6 +1,6 @@
 #include "Security.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "MaintenanceCode.h"
 #include "PasswordHash.h"
 

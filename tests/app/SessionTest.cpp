@@ -1,0 +1,126 @@
+// Whole sessions of the program run inside this test process: start-up with the security
+// password, the windows, unattended confirmation, and shutdown with the settings file.
+
+#include "app/Startup.h"
+#include "app/ZebApplication.h"
+
+#include "platform/Defaults.h"
+#include "platform/messages/PasswordForm.h"
+#include "platform/security/Security.h"
+#include "platform/widgets/FEdit.h"
+
+#include "TempDir.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace zeb {
+
+namespace {
+
+// Runs `act` on the password form as soon as one is open.
+void WhenPasswordFormOpens(std::function<void(TPasswordForm*)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (TPasswordForm* form = TPasswordForm::OpenForm(); form && form->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(form);
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+    test::TempDir* m_dir = nullptr;
+
+    std::string SettingsFile() const { return m_dir->Path() + "/Talvex for Windows/KORVAZEB.INI"; }
+
+    void RequireStartPassword(const std::string& password)
+    {
+        TSecurity security;
+        security.SetPassword(password);
+        security.CheckAtStart = true;
+        security.StoreSecurity();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new test::TempDir;
+        qputenv("ProgramData", QByteArray::fromStdString(m_dir->Path()));
+    }
+
+    void cleanup()
+    {
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void CancelAtTheStartPasswordEndsWithoutSaving()
+    {
+        RequireStartPassword("SECRET");
+        WhenPasswordFormOpens([](TPasswordForm* form) { form->CancelButton()->click(); });
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/XA"}), 0);
+        QVERIFY(!std::filesystem::exists(SettingsFile()));
+    }
+
+    void ThreeWrongPasswordsEndWithoutSaving()
+    {
+        RequireStartPassword("SECRET");
+        WhenPasswordFormOpens([](TPasswordForm* form) {
+            // Each "Invalid password" box the session shows is confirmed as it comes.
+            auto* boxes = new QTimer(form);
+            QObject::connect(boxes, &QTimer::timeout, [] {
+                if (QWidget* modal = QApplication::activeModalWidget(); modal && !qobject_cast<TPasswordForm*>(modal))
+                    QTest::keyClick(modal, Qt::Key_Return);
+            });
+            boxes->start(20);
+            for (int attempt = 0; attempt < 3 && TPasswordForm::OpenForm(); ++attempt) {
+                QTest::keyClicks(form->PasswordBox(), "wrong");
+                form->OkButton()->click();
+            }
+        });
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/XA"}), 0);
+        QVERIFY(!std::filesystem::exists(SettingsFile()));
+    }
+
+    void RightPasswordInLowerCaseStartsTheProgram()
+    {
+        RequireStartPassword("SECRET");
+        WhenPasswordFormOpens([](TPasswordForm* form) {
+            QTest::keyClicks(form->PasswordBox(), "secret");
+            form->OkButton()->click();
+        });
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/XA"}), 0);
+        QVERIFY(std::filesystem::exists(SettingsFile()));
+        QCOMPARE(Settings().MaxMissingItems, 10);
+    }
+
+    void EachSessionStartsFromTheDefaults()
+    {
+        Settings().ScreenWidth = 777;
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/XA"}), 0);
+        QCOMPARE(Settings().ScreenWidth, 640);
+    }
+};
+
+} // namespace zeb
+
+int main(int argc, char** argv)
+{
+    zeb::ZebApplication application(argc, argv);
+    zeb::SessionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SessionTest.moc"
