@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "output/OutputForm.h"
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
@@ -160,16 +161,11 @@ void TMainForm::CreateActions()
     connect(Action("HelpTutorial"), &QAction::triggered, this, [this] { if (m_openHelp) m_openHelp(1620); });
     connect(Action("HelpAbout"), &QAction::triggered, this, &TMainForm::ShowAbout);
 
-    // Commands whose windows and dialogs are not part of this frame start disabled; the idle
-    // pass and the child windows enable what applies.
-    for (const char* name : {"FileNew", "FileOpen", "FileSave", "FileSaveAs", "FileRebuild", "FileExport",
-                             "FileImport", "FilePrint", "EditCut", "EditCopy", "EditPaste", "EditSelectAll",
-                             "EditDeselectAll", "EditFind", "EditReplace", "EditFormatCharacter",
-                             "EditFormatParagraph", "EditPageBreak", "EditZoomIn", "EditZoomOut", "OptionsProgram",
-                             "OptionsAdministration", "OptionsReport", "ButtonNew", "ButtonOpen", "ButtonSave",
-                             "ButtonPrint", "ButtonCut", "ButtonCopy", "ButtonPaste", "ButtonFont", "ButtonBold",
-                             "ButtonItalic", "ButtonUnderline", "ButtonZoomIn", "ButtonZoomOut"})
-        Action(name)->setEnabled(false);
+    // Every command starts disabled; the idle pass enables what the active window offers.
+    for (QAction* action : std::as_const(m_actions))
+        if (!action->objectName().startsWith("Window") && !action->objectName().startsWith("Help") &&
+            action->objectName() != "FileExit" && action->objectName() != "ButtonExit")
+            action->setEnabled(false);
 }
 
 void TMainForm::CreateMenus()
@@ -278,8 +274,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::SetChildWindows(QWidget* databaseWindow, QWidget* outputWindow)
+void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* outputWindow)
 {
+    m_output = outputWindow;
     auto addChild = [this](QWidget* content, const char* name) {
         QMdiSubWindow* sub = m_mdiArea->addSubWindow(content);
         sub->setObjectName(QString::fromLatin1(name));
@@ -293,6 +290,7 @@ void TMainForm::SetChildWindows(QWidget* databaseWindow, QWidget* outputWindow)
     m_outputSub = addChild(outputWindow, "OutputSubWindow");
     m_databaseSub = addChild(databaseWindow, "DatabaseSubWindow");
     m_mdiArea->setActiveSubWindow(m_databaseSub);
+    WireOutputCommands();
     ArrangeChildren();
 }
 
@@ -342,13 +340,11 @@ void TMainForm::ActiveFormChange()
         !active->findChild<QObject*>(QStringLiteral("Message"), Qt::FindDirectChildrenOnly) &&
         !active->property("administration").toBool())
         active->setFont(FontFromHeight(Settings().ScreenFont));
-    const bool output = OutputActive();
-    for (const char* name : {"FilePrint", "ButtonPrint", "EditReplace", "EditFormatCharacter", "EditFormatParagraph",
-                             "EditPageBreak", "EditZoomIn", "EditZoomOut", "ButtonFont", "ButtonBold",
-                             "ButtonItalic", "ButtonUnderline", "ButtonZoomIn", "ButtonZoomOut"})
-        Action(name)->setEnabled(output && Action(name)->property("available").toBool());
+    if (m_output)
+        m_output->SetActive(OutputActive());
+    UpdateCommandStates();
     Action("WindowDatabase")->setChecked(DatabaseActive());
-    Action("WindowOutput")->setChecked(output);
+    Action("WindowOutput")->setChecked(OutputActive());
     if (DatabaseActive())
         setProperty("helpContext", DatabaseHelpContext);
 }

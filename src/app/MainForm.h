@@ -20,6 +20,10 @@ class QToolBar;
 
 namespace zeb {
 
+namespace output {
+class TOutputForm;
+}
+
 class TMainForm : public QMainWindow, public CommandTarget {
     Q_OBJECT
 
@@ -30,8 +34,9 @@ public:
     explicit TMainForm(const TWinParam& commandLine, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Puts the two permanent child windows into the frame (database first, as they are created).
-    void SetChildWindows(QWidget* databaseWindow, QWidget* outputWindow);
+    // Puts the two permanent child windows into the frame and routes the commands to them.
+    void SetChildWindows(QWidget* databaseWindow, output::TOutputForm* outputWindow);
+    output::TOutputForm* OutputWindow() const { return m_output; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QMdiSubWindow* DatabaseSubWindow() const { return m_databaseSub; }
     QMdiSubWindow* OutputSubWindow() const { return m_outputSub; }
@@ -94,9 +99,10 @@ private:
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& shortcut, int helpContext,
                        const QString& hint);
     QAction* AddButton(const QString& name, const QString& caption, const QString& hint, bool checkable = false);
+    void WireOutputCommands();
     void ActiveFormChange();
-    void UpdateFileMenuState();
-    void UpdateEditState();
+    void UpdateCommandStates();
+    void UpdateRecentItems();
     void BringToFront(QMdiSubWindow* sub);
     void Unavailable(const char* what);
 
@@ -104,6 +110,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QMdiSubWindow* m_databaseSub = nullptr;
     QMdiSubWindow* m_outputSub = nullptr;
+    output::TOutputForm* m_output = nullptr;
     QToolBar* m_speedBar = nullptr;
     QLabel* m_helpLabel = nullptr;
     QMap<QString, QAction*> m_actions;

@@ -48,45 +48,12 @@ bool TMainForm::IdlePass()
             PressDefaultButton(active);
     }
 
-    UpdateFileMenuState();
-    UpdateEditState();
+    UpdateCommandStates();
     return done;
 }
 
-void TMainForm::UpdateFileMenuState()
-{
-    // The recent items never show the file that is open in the active window.
-    const TDefaults& settings = Settings();
-    const std::array<std::string, 4>* list = nullptr;
-    std::string open;
-    if (DatabaseActive())
-        list = &settings.DataFiles;
-    else if (OutputActive())
-        list = &settings.OutputFiles;
-    if (!list)
-        return;
-    int item = 0;
-    for (const std::string& name : *list) {
-        if (item == 3)
-            break;
-        if (name.empty() || name == open)
-            continue;
-        m_recentItems[item]->setText(QString::fromStdString(name));
-        m_recentItems[item]->setVisible(true);
-        ++item;
-    }
-    for (; item < 3; ++item) {
-        m_recentItems[item]->setText(QString());
-        m_recentItems[item]->setVisible(false);
-    }
-}
-
-void TMainForm::UpdateEditState() {}
-
 void TMainForm::NewDatabase(const std::string&) { Unavailable("Creating a database"); }
 void TMainForm::OpenDatabase(const std::string&) { Unavailable("Opening a database"); }
-void TMainForm::NewOutput(const std::string&) { Unavailable("A new output document"); }
-void TMainForm::OpenOutput(const std::string&) { Unavailable("Opening an output document"); }
 bool TMainForm::RespondentListEmpty() { return true; }
 void TMainForm::SelectAllRespondents() {}
 void TMainForm::ImportFile(const std::string&) { Unavailable("Import"); }
@@ -99,12 +66,5 @@ void TMainForm::SetReportLanguage(int language) { Settings().ReportLanguage = la
 void TMainForm::RunReports(int, int, const std::string&) {}
 
 void TMainForm::CloseProgram() { close(); }
-
-void TMainForm::ShowOutputWindow()
-{
-    BringToFront(m_outputSub);
-    if (m_outputSub && m_outputSub->widget())
-        m_outputSub->widget()->setFocus();
-}
 
 } // namespace zeb

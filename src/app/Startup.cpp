@@ -4,6 +4,8 @@
 #include "QtInteraction.h"
 #include "ZebApplication.h"
 
+#include "output/OutputForm.h"
+
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
@@ -125,9 +127,14 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
 
     TMainForm main{TWinParam(arguments)};
     mainForm = &main;
-    QWidget* outputWindow = ShellWindow(QStringLiteral("Output - Untitled"));
+    auto* outputWindow = new output::TOutputForm;
+    outputWindow->SetErrorReporter([&main](const std::exception& error) { ShowErrorMessage(error.what(), main.font()); });
     QWidget* databaseWindow = ShellWindow(QStringLiteral("Respondent Database"));
     main.SetChildWindows(databaseWindow, outputWindow);
+    // The close query: an unsaved, changed document may keep the program open.
+    main.SetCloseQuery([outputWindow] { return outputWindow->CloseQuery(); });
+    std::string outputName;
+    main.SetOnClose([&outputName, outputWindow] { outputName = outputWindow->FileName(); });
     const bool unattended = main.CommandLine().CommandLine.AutoConfirm;
     main.SetHelpHook(ShowHelpContext);
     main.SetAboutBoxHooks(
@@ -155,6 +162,8 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     // After the windows: the recent lists and the settings file, written once.
     if (unattended)
         interaction.SetAnswerUnattended(true);
+    if (outputName != output::TOutputForm::Untitled)
+        settings.AddRecentOutputFile(outputName);
     MakeSettingsFolder();
     settings.Save(SettingsFilePath());
     QGuiApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/QtInteraction.h"
+#include "output/OutputForm.h"
 
 #include "platform/Defaults.h"
 #include "platform/widgets/Idle.h"
@@ -153,7 +154,7 @@ private slots:
     void ChildrenCascadeByOneCaptionHeight()
     {
         TMainForm main(Line({}));
-        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.resize(900, 700);
@@ -176,7 +177,7 @@ private slots:
     {
         Settings().DataFiles = {"/d/a.DAT", "", "/d/b.DAT", "/d/c.DAT"};
         TMainForm main(Line({}));
-        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
         main.IdlePass();
         QStringList shown;
         for (int i = 1; i <= 3; ++i)
@@ -201,7 +202,7 @@ private slots:
     void AutoConfirmPressesTheDefaultButton()
     {
         TMainForm main(Line({"/XA"}));
-        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.CommandLine().CommandsAllowed = false; // keep "/X" from closing the window
@@ -227,7 +228,7 @@ private slots:
         test::WriteFileBytes(dir.File("BK020202.CSV"), "new");
 
         TMainForm main(Line({"/X"}));
-        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
         main.show();
         main.resize(700, 500);
         bool closed = false;
@@ -245,12 +246,60 @@ private slots:
     void RefusedCloseKeepsTheWindowAndEndsAutoConfirm()
     {
         TMainForm main(Line({"/XA"}));
-        main.SetChildWindows(Child("Respondent Database"), Child("Output - Untitled"));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
         main.show();
         main.SetCloseQuery([] { return false; });
         QVERIFY(!main.close());
         QVERIFY(main.isVisible());
         QVERIFY(!main.CommandLine().CommandLine.AutoConfirm);
+    }
+
+    void OutputCommandsFollowTheOutputWindow()
+    {
+        Settings().OutputFiles = {"/o/a.RTF", "/o/b.RTF", "", ""};
+        TMainForm main(Line({}));
+        auto* outputWindow = new output::TOutputForm;
+        main.SetChildWindows(Child("Respondent Database"), outputWindow);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.IdlePass();
+        QVERIFY(!main.Action("EditZoomIn")->isEnabled());
+        QVERIFY(!main.Action("FileNew")->isEnabled());
+
+        main.Action("WindowOutput")->trigger();
+        main.IdlePass();
+        QVERIFY(main.OutputActive());
+        QVERIFY(main.Action("FileNew")->isEnabled());
+        QVERIFY(!main.Action("FileSave")->isEnabled());
+        QVERIFY(!main.Action("EditCut")->isEnabled());
+
+        // Zoom: 140 -> one click -> 150, where Zoom In stops.
+        for (int i = 0; i < 4; ++i)
+            main.Action("EditZoomIn")->trigger();
+        QCOMPARE(outputWindow->Zoom(), 140);
+        main.IdlePass();
+        QVERIFY(main.Action("ButtonZoomIn")->isEnabled());
+        main.Action("ButtonZoomIn")->trigger();
+        QCOMPARE(outputWindow->Zoom(), 150);
+        main.IdlePass();
+        QVERIFY(!main.Action("EditZoomIn")->isEnabled());
+        QVERIFY(main.Action("EditZoomOut")->isEnabled());
+
+        // Typing changes the document: Save comes on; a selection enables Cut and Copy; the
+        // style at the caret shows on the buttons.
+        outputWindow->WriteText("Hello", 0, true, StyleBold);
+        main.IdlePass();
+        QVERIFY(main.Action("FileSave")->isEnabled());
+        main.Action("EditSelectAll")->trigger();
+        main.IdlePass();
+        QVERIFY(main.Action("EditCut")->isEnabled());
+        QVERIFY(main.Action("ButtonCopy")->isEnabled());
+
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i)
+            if (main.Action(QString("FileRecent%1").arg(i))->isVisible())
+                shown << main.Action(QString("FileRecent%1").arg(i))->text();
+        QCOMPARE(shown, QStringList({"/o/a.RTF", "/o/b.RTF"}));
     }
 
     void LanguageSwitchSetsTheReportLanguage()

@@ -106,6 +106,17 @@ private slots:
         QCOMPARE(Settings().MaxMissingItems, 10);
     }
 
+    void NamedOutputDocumentJoinsTheRecentList()
+    {
+        const std::string name = m_dir->Path() + "/report.RTF";
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/ON" + name, "/XA"}), 0);
+        QCOMPARE(Settings().OutputFiles[0], name);
+        QCOMPARE(RunSession(*static_cast<ZebApplication*>(qApp), {"zeb", "/XA"}), 0);
+        // An untitled document is not added; the list kept from the file stays.
+        QCOMPARE(Settings().OutputFiles[0], name);
+        QCOMPARE(Settings().OutputFiles[1], std::string());
+    }
+
     void EachSessionStartsFromTheDefaults()
     {
         Settings().ScreenWidth = 777;
