@@ -1,0 +1,287 @@
+// zebdb against the sqlite3 shell, on the same rows in the same run:
+//   import  a comma-delimited file of 100 000 lines (the header and 99 999 respondents, the
+//           most a respondent database holds) into a new, empty database
+//           zebdb:   zebdb import DB FILE (the database made beforehand with zebdb create)
+//           sqlite3: .import --csv --skip 1 FILE into a table made beforehand with one column
+//                    per field and the ID number column as its primary key
+//   export  every respondent to a comma-delimited file
+//           zebdb:   zebdb export DB FILE (each respondent read, scored and written)
+//           sqlite3: .headers on, .mode csv, .once FILE, SELECT * in rowid order
+// Times are wall-clock milliseconds of the whole process, start to exit; the files stay in the
+// operating system's cache. The summary prints zebdb / sqlite3 (goal: at or below 1.0).
+//
+// Run: build/bin/importexport_bench  (finds zebdb beside itself and sqlite3 on the PATH)
+
+#include "model/RespData.h"
+#include "store/ExportDelim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int RespondentCount = 99999;
+
+fs::path Folder()
+{
+    static const fs::path folder = [] {
+        std::string pattern = (fs::temp_directory_path() / "zebbench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+std::string ZebdbPath()
+{
+    static const std::string path = [] {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        return (self.parent_path() / "zebdb").string();
+    }();
+    return path;
+}
+
+// Runs a program to its end with standard output to `outFile` (or /dev/null) and standard
+// error to a log; returns the wall-clock seconds, or a negative value when it failed.
+double RunProgram(const std::vector<std::string>& args, const std::string& outFile = "/dev/null")
+{
+    const std::string log = (Folder() / "child.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed:\n", args[0].c_str());
+        std::system(("cat " + log + " >&2").c_str());
+        return -1;
+    }
+    return seconds;
+}
+
+// The import file, written once by the program's own comma exporter.
+const std::string& ImportFile()
+{
+    static const std::string path = [] {
+        const std::string file = (Folder() / "RESPONDENTS.CSV").string();
+        const char* lasts[] = {"Smith", "O'Neil", "Nguyen", "M\xfcller", "Garc\xed" "a", "Brown", "Lee", "Okafor"};
+        const char* firsts[] = {"Ann", "Bo", "Carla", "Dev", "Eli", "Fay", "Gus", "Hana"};
+        std::mt19937 random(20240607);
+        zeb::TExportCommaDelim exporter;
+        exporter.SetBuffered(true);
+        exporter.Open(file);
+        for (int i = 1; i <= RespondentCount; ++i) {
+            zeb::TRespData r;
+            r.LastName = std::string(lasts[random() % 8]) + std::to_string(i % 997);
+            r.FirstName = firsts[random() % 8];
+            r.MiddleName = (random() % 3 == 0) ? "Q" : "";
+            char id[8];
+            std::snprintf(id, sizeof id, "%05d", i);
+            r.IDNumber = id;
+            r.Age = static_cast<std::int16_t>(18 + random() % 50);
+            r.Gender = (random() % 2) ? "M" : "F";
+            for (int item = 1; item <= zeb::ItemCount; ++item)
+                r.Responses[item] = random() % 50 == 0 ? '*' : static_cast<char>('1' + random() % 5);
+            exporter.WriteRespondent(r);
+        }
+        exporter.Close();
+        return file;
+    }();
+    return path;
+}
+
+std::string SqliteCreateTable()
+{
+    std::string sql = "CREATE TABLE resp(\"Last Name\" TEXT, \"First Name\" TEXT, \"Middle Name\" TEXT, "
+                      "\"ID Number\" TEXT PRIMARY KEY, Age INTEGER, Gender TEXT";
+    for (int i = 1; i <= 96; ++i)
+        sql += ", R" + std::to_string(i) + " TEXT";
+    for (int i = 1; i <= 8; ++i)
+        sql += ", S" + std::to_string(i) + " INTEGER";
+    sql += ", Check1 INTEGER, Check2 INTEGER, Check3 INTEGER";
+    for (const char* g : {"MTS", "MPC", "FTS", "FPC"})
+        for (int i = 1; i <= 8; ++i)
+            sql += std::string(", ") + g + std::to_string(i) + " INTEGER";
+    // Every line ends with a comma, so each row has one empty field more.
+    sql += ", MIS INTEGER, PSC INTEGER, Rest TEXT)";
+    return sql;
+}
+
+std::string ZebDatabase() { return (Folder() / "BENCH.DAT").string(); }
+std::string SqliteDatabase() { return (Folder() / "bench.sqlite").string(); }
+
+void RemoveDatabases()
+{
+    for (const char* ext : {".DAT", ".IX", ".DIA"})
+        fs::remove(Folder() / (std::string("BENCH") + ext));
+    fs::remove(SqliteDatabase());
+}
+
+bool MakeEmptyZeb() { return RunProgram({ZebdbPath(), "create", ZebDatabase()}) >= 0; }
+bool MakeEmptySqlite() { return RunProgram({"sqlite3", SqliteDatabase(), SqliteCreateTable()}) >= 0; }
+double ZebImport() { return RunProgram({ZebdbPath(), "import", ZebDatabase(), ImportFile()}); }
+double SqliteImport() { return RunProgram({"sqlite3", SqliteDatabase(), ".import --csv --skip 1 " + ImportFile() + " resp"}); }
+
+// Each pass in a fresh database.
+void BM_ZebdbImport(benchmark::State& state)
+{
+    ImportFile();
+    for (auto _ : state) {
+        RemoveDatabases();
+        if (!MakeEmptyZeb()) {
+            state.SkipWithError("zebdb create failed");
+            return;
+        }
+        const double seconds = ZebImport();
+        if (seconds < 0) {
+            state.SkipWithError("zebdb import failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
+void BM_SqliteImport(benchmark::State& state)
+{
+    ImportFile();
+    for (auto _ : state) {
+        RemoveDatabases();
+        if (!MakeEmptySqlite()) {
+            state.SkipWithError("sqlite3 create failed");
+            return;
+        }
+        const double seconds = SqliteImport();
+        if (seconds < 0) {
+            state.SkipWithError("sqlite3 import failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
+// Both databases filled once for the export passes.
+bool FilledOnce()
+{
+    static const bool filled = [] {
+        RemoveDatabases();
+        return MakeEmptyZeb() && ZebImport() >= 0 && MakeEmptySqlite() && SqliteImport() >= 0;
+    }();
+    return filled;
+}
+
+void BM_ZebdbExport(benchmark::State& state)
+{
+    if (!FilledOnce()) {
+        state.SkipWithError("filling the databases failed");
+        return;
+    }
+    const std::string out = (Folder() / "ZEBOUT.CSV").string();
+    for (auto _ : state) {
+        const double seconds = RunProgram({ZebdbPath(), "export", ZebDatabase(), out});
+        if (seconds < 0) {
+            state.SkipWithError("zebdb export failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(out));
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
+void BM_SqliteExport(benchmark::State& state)
+{
+    if (!FilledOnce()) {
+        state.SkipWithError("filling the databases failed");
+        return;
+    }
+    const std::string out = (Folder() / "sqliteout.csv").string();
+    for (auto _ : state) {
+        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), ".headers on", ".mode csv", ".once " + out,
+                                    "SELECT * FROM resp ORDER BY rowid"});
+        if (seconds < 0) {
+            state.SkipWithError("sqlite3 export failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(out));
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
+BENCHMARK(BM_ZebdbImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of every benchmark, so that the summary can divide them.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-7s %10s %10s %7s   (%d respondents, ms of wall-clock time per run)\n", "pass", "zebdb",
+                "sqlite3", "ratio", RespondentCount);
+    for (const char* pass : {"Import", "Export"}) {
+        const auto zeb = reporter.times.find(std::string("BM_Zebdb") + pass);
+        const auto sqlite = reporter.times.find(std::string("BM_Sqlite") + pass);
+        if (zeb != reporter.times.end() && sqlite != reporter.times.end() && sqlite->second > 0)
+            std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb->second, sqlite->second, zeb->second / sqlite->second);
+    }
+    std::error_code ignored;
+    fs::remove_all(Folder(), ignored);
+    return 0;
+}
