@@ -127,6 +127,27 @@ TEST(SecurityRecord, OldClearRecordIsRewrittenHashedAtTheNextStore)
     EXPECT_TRUE(again.CheckPassword("TOPSECRET"));
 }
 
+TEST(SecurityRecord, CutOffHashedRecordIsUnreadable)
+{
+    // A record cut short anywhere must not leave a hash that no password can match, with the
+    // checks read from hash characters: that would lock everybody out.
+    TempDir dir;
+    const std::string path = dir.File("KORVAZEB.SEC");
+    TSecurity stored;
+    stored.SetPassword("PW");
+    stored.CheckAtStart = stored.CheckAtAdminEnd = stored.DisableWindowsKeys = true;
+    stored.StoreSecurity(path);
+    const std::string record = ReadFileBytes(path);
+    for (const std::size_t cut : {1, 2, 3, 4, 5, 6, 20, 60}) {
+        SCOPED_TRACE(cut);
+        WriteFileBytes(path, record.substr(0, record.size() - cut));
+        TSecurity security;
+        security.SetPassword("OLD");
+        security.LoadSecurity(path);
+        EXPECT_EQ(security, TSecurity());
+    }
+}
+
 TEST(SecurityRecord, ClearingThePasswordTurnsBothChecksOffOnStore)
 {
     TempDir dir;

@@ -17,7 +17,7 @@ std::string HashPassword(const std::string& password);
 // True when `typed` is the password the hash was made from.
 bool VerifyPassword(const std::string& hash, const std::string& typed);
 
-// True when the text has the shape of a hash this program writes.
+// True when the text has the whole shape of a hash this program writes (a cut-off hash does not).
 bool LooksLikePasswordHash(const std::string& text);
 
 } // namespace zeb
