@@ -131,6 +131,16 @@ TEST(EncryptedStringList, BadFilesFailWithUnableToReadAndKeepLinesReadSoFar)
     EXPECT_EQ(Message([&] { loaded.LoadFromFile(path); }), "Unable to read from " + path);
     EXPECT_EQ(loaded.Count(), 2);
 
+    // A record far longer than any stored line: an error at its NUL, ignored without one.
+    const std::string firstRecord = bytes.substr(0, bytes.find('\0') + 1);
+    const std::string longRun(200000, 'A');
+    WriteFileBytes(path, firstRecord + longRun);
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.Lines(), std::vector<std::string>{SampleLines()[0]});
+    WriteFileBytes(path, firstRecord + longRun + '\0');
+    EXPECT_EQ(Message([&] { loaded.LoadFromFile(path); }), "Unable to read from " + path);
+    EXPECT_EQ(loaded.Count(), 1);
+
     // Random bytes and a missing file.
     std::string noise;
     for (int i = 0; i < 3000; ++i)

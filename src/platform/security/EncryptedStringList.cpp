@@ -51,7 +51,12 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
     if (file.Get() < 0)
         throw failure();
 
+    // A record longer than any stored line cannot decipher; its bytes are not kept, so that a
+    // large file without NUL bytes does not fill memory. It fails at its NUL, and is ignored
+    // when no NUL ends it, like any other bytes after the last NUL.
+    const std::size_t longest = MaxStoredLineSize();
     std::string record;
+    bool overlong = false;
     int lineNumber = 1;
     char block[1024];
     for (;;) {
@@ -65,9 +70,14 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
             break;
         for (ssize_t i = 0; i < got; ++i) {
             if (block[i] != '\0') {
-                record += block[i];
+                if (record.size() < longest)
+                    record += block[i];
+                else
+                    overlong = true;
                 continue;
             }
+            if (overlong)
+                throw failure();
             auto line = DecipherLine(record, LineKey(fileName, lineNumber));
             if (!line)
                 throw failure();

@@ -45,12 +45,17 @@ std::optional<std::string> EncipherLine(const std::string& text, const std::stri
     return stored;
 }
 
+std::size_t MaxStoredLineSize()
+{
+    // ENCODED_LEN counts the terminating NUL that sodium_bin2base64 writes.
+    return sodium_base64_ENCODED_LEN(NonceSize + MaxCipherText + TagSize, Base64Variant) - 1;
+}
+
 std::optional<std::string> DecipherLine(const std::string& stored, const std::string& key)
 {
     if (key.size() > MaxCipherText || !SodiumReady())
         return std::nullopt;
-    // The longest line there can be, encoded.
-    if (stored.size() > sodium_base64_ENCODED_LEN(NonceSize + MaxCipherText + TagSize, Base64Variant))
+    if (stored.size() > MaxStoredLineSize())
         return std::nullopt;
     std::vector<unsigned char> raw(stored.size());
     std::size_t rawSize = 0;

@@ -24,6 +24,9 @@ namespace zeb {
 // Lines and keys longer than this cannot be enciphered.
 constexpr std::size_t MaxCipherText = 254;
 
+// The length of the stored text of the longest line; no longer stored text can decipher.
+std::size_t MaxStoredLineSize();
+
 // The stored text of a line, or nothing when the line or the key is too long.
 std::optional<std::string> EncipherLine(const std::string& text, const std::string& key);
 // The line back, or nothing when the stored text was not made with this key or is damaged.
