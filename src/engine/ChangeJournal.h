@@ -1,7 +1,7 @@
 #pragma once
-// The hooks through which a table in safe mode keeps its undo log. The record and key code
-// calls them at the moments the log needs; the table's journal is null when the table is not
-// in safe mode, and then nothing is logged.
+// The hooks through which a table in safe mode keeps its undo log (UndoLog.h). The record and
+// key code calls them at the moments the log needs; the table's journal is null when the table
+// is not in safe mode, and then nothing is logged.
 //
 // Contract, for every modifying operation (AddRecord, DeleteRecord, AddKey, DeleteKey):
 //   - BeforeHeaderChange(k, link) comes before every change of descriptor k (0 the data file,
@@ -10,6 +10,9 @@
 //     FirstFree is still in the descriptor); otherwise it is NoLink. The journal logs the
 //     descriptor's image at the first call per operation; a later call with a link still
 //     matters (one operation can take several pages from a key's chain).
+//   - BeforeRecordFreed(n) comes before record n is put onto the data file's free chain, which
+//     writes the chain's link into the record's first 4 bytes: undoing the operation must set
+//     them back to 0 (a live record).
 //   - BeforePageChange(page) comes before every change of a cached index page, while the buffer
 //     still holds the page as it was. The journal logs the first call per page and operation
 //     and sets the buffer's logged flag.
@@ -17,9 +20,12 @@
 //     entries: every allocation first calls BeforeHeaderChange with the link it takes (NoLink
 //     when it grows the file), which is what it takes to give the pages back.
 //   - BeforeLoggedPageWrite() comes before a buffer with the logged flag is written to the index
-//     file (write-ahead: the log must be on disk first).
-//   - EndOperation(succeeded) comes once at the end: commit on success, roll back on failure.
-//     It returns false when it could not do so (the status then holds why).
+//     file, and BeforeTableWrite() before any other write to the data or index file while an
+//     operation runs (write-ahead: what the log holds must be in its file first).
+//   - EndOperation(succeeded) comes once at the end: commit on success, roll back on failure
+//     (also when the commit itself fails). It returns true when the operation ended as planned
+//     (committed, or rolled back: the status then holds the failure) and false when a rollback
+//     was needed and could not be done.
 
 #include <cstdint>
 
@@ -34,8 +40,10 @@ public:
 
     virtual ~ChangeJournal() = default;
     virtual bool BeforeHeaderChange(TableState& table, int descriptor, int32_t link) = 0;
+    virtual bool BeforeRecordFreed(TableState& table, int32_t record) { return true; }
     virtual bool BeforePageChange(TableState& table, PageBuffer& page) = 0;
     virtual bool BeforeLoggedPageWrite(TableState& table) = 0;
+    virtual bool BeforeTableWrite(TableState& table) { return true; }
     virtual bool EndOperation(TableState& table, bool succeeded) = 0;
 };
 

@@ -13,16 +13,6 @@ namespace zeb::engine {
 
 namespace {
 
-void EncodeHeader(const DataDescriptor& header, bool inUse, uint8_t* out)
-{
-    bytes::PutInt32(out + 0, header.firstFree);
-    bytes::PutInt32(out + 4, header.freeCount);
-    bytes::PutInt32(out + 8, header.highestRecord);
-    bytes::PutInt32(out + 12, header.recordLength);
-    bytes::PutInt32(out + 16, header.keyCount);
-    out[20] = inUse ? 1 : 0;
-}
-
 bool WriteZeros(DiskFile& file, int64_t count)
 {
     constexpr int64_t Chunk = 1024;
@@ -49,6 +39,25 @@ bool Journal(TableState& table, int32_t link)
 
 } // namespace
 
+void EncodeDataHeader(const DataDescriptor& header, bool inUse, uint8_t* out)
+{
+    bytes::PutInt32(out + 0, header.firstFree);
+    bytes::PutInt32(out + 4, header.freeCount);
+    bytes::PutInt32(out + 8, header.highestRecord);
+    bytes::PutInt32(out + 12, header.recordLength);
+    bytes::PutInt32(out + 16, header.keyCount);
+    out[20] = inUse ? 1 : 0;
+}
+
+void DecodeDataHeader(const uint8_t* bytes, DataDescriptor& header)
+{
+    header.firstFree = bytes::GetInt32(bytes + 0);
+    header.freeCount = bytes::GetInt32(bytes + 4);
+    header.highestRecord = bytes::GetInt32(bytes + 8);
+    header.recordLength = bytes::GetInt32(bytes + 12);
+    header.keyCount = bytes[16];
+}
+
 bool CreateDataFile(const std::string& path, int32_t recordLength, int32_t keyCount)
 {
     DiskFile file;
@@ -58,7 +67,7 @@ bool CreateDataFile(const std::string& path, int32_t recordLength, int32_t keyCo
     header.recordLength = recordLength;
     header.keyCount = keyCount;
     uint8_t bytes[DataHeaderBytes];
-    EncodeHeader(header, false, bytes);
+    EncodeDataHeader(header, false, bytes);
     bool written = WriteZeros(file, recordLength) && FileWrite(file, 0, bytes, sizeof bytes);
     bool closed = FileClose(file);
     if (written && closed)
@@ -72,20 +81,31 @@ bool ReadDataHeader(DiskFile& file, DataDescriptor& header, uint8_t& inUse)
     uint8_t bytes[DataHeaderBytes];
     if (!FileRead(file, 0, bytes, sizeof bytes))
         return false;
-    header.firstFree = bytes::GetInt32(bytes + 0);
-    header.freeCount = bytes::GetInt32(bytes + 4);
-    header.highestRecord = bytes::GetInt32(bytes + 8);
-    header.recordLength = bytes::GetInt32(bytes + 12);
-    header.keyCount = bytes[16];
+    DecodeDataHeader(bytes, header);
     header.headerDirty = false;
     inUse = bytes[20];
+    return true;
+}
+
+bool RereadDataHeader(TableState& table)
+{
+    DataDescriptor header;
+    uint8_t inUse = 0;
+    if (!ReadDataHeader(table.data, header, inUse))
+        return false;
+    if (header.recordLength != table.dataHeader.recordLength || header.keyCount != table.dataHeader.keyCount)
+        return status::Fail(Code::MustRebuild);
+    table.dataHeader.firstFree = header.firstFree;
+    table.dataHeader.freeCount = header.freeCount;
+    table.dataHeader.highestRecord = header.highestRecord;
+    table.dataHeader.headerDirty = false;
     return true;
 }
 
 bool WriteDataHeader(TableState& table, bool inUse)
 {
     uint8_t bytes[DataHeaderBytes];
-    EncodeHeader(table.dataHeader, inUse, bytes);
+    EncodeDataHeader(table.dataHeader, inUse, bytes);
     if (!FileWrite(table.data, 0, bytes, sizeof bytes))
         return false;
     table.dataHeader.headerDirty = false;
@@ -125,6 +145,7 @@ bool AllocateRecord(TableState& table, RecordAllocation& allocation)
         header.freeCount -= 1;
     }
     header.headerDirty = true;
+    header.changedHere = true;
     return true;
 }
 
@@ -144,6 +165,8 @@ bool FreeRecord(TableState& table, int32_t number)
     DataDescriptor& header = table.dataHeader;
     if (!Journal(table, ChangeJournal::NoLink))
         return false;
+    if (table.journal && !(table.journal->BeforeRecordFreed(table, number) && table.journal->BeforeTableWrite(table)))
+        return false;
     uint8_t linkBytes[4];
     bytes::PutInt32(linkBytes, header.firstFree);
     if (!FileWrite(table.data, SlotOffset(table, number), linkBytes, sizeof linkBytes))
@@ -151,6 +174,7 @@ bool FreeRecord(TableState& table, int32_t number)
     header.firstFree = number;
     header.freeCount += 1;
     header.headerDirty = true;
+    header.changedHere = true;
     return true;
 }
 

@@ -43,8 +43,16 @@ inline constexpr int64_t InUseOffset = 20;
 // then the header with InUse 0. The file is closed again; on failure it is deleted.
 bool CreateDataFile(const std::string& path, int32_t recordLength, int32_t keyCount);
 
+// The 21 header bytes from the descriptor, and back (KeyCount's low byte only).
+void EncodeDataHeader(const DataDescriptor& header, bool inUse, uint8_t* out);
+void DecodeDataHeader(const uint8_t* bytes, DataDescriptor& header);
+
 // Reads the 21 header bytes.
 bool ReadDataHeader(DiskFile& file, DataDescriptor& header, uint8_t& inUse);
+// Reads the header of an open table again (another station or a replayed undo log changed
+// it). A header whose RecordLength or KeyCount differs from the open table's is an unusable
+// table (10010).
+bool RereadDataHeader(TableState& table);
 // Rewrites the header from the descriptor with the given InUse value; clears headerDirty.
 bool WriteDataHeader(TableState& table, bool inUse);
 // Writes the single InUse byte.

@@ -19,24 +19,30 @@
 //   BTree, KeyCursor search, insertion, deletion, cursor steps on cached pages
 //   EngineState      engine-wide state, the entry and exit checks (TableOperation), the
 //                    modified flag
-//   Lifecycle        EngineInit/EngineExit, CreateTable, DeleteTableFiles, OpenTable,
-//                    CloseTable, the commit of a table's changes
+//   Lifecycle        EngineInit/EngineExit, CreateTable, DeleteTableFiles, the commit of a
+//                    table's changes
 //   Records, Keys    the public record and key operations
+//   RegionLocks      the retry rule (64 ms steps, 768 / 3072 ms budgets) and the in-process
+//                    table of held regions with use counts
+//   Coordination     the coordination file: station slots, file states, station numbers
+//   Sharing          table lock, temporary read lock, record locks, change notification
+//   UndoLog          safe mode: before-images logged ahead of every change, commit, rollback,
+//                    replay after a crash
+//   OpenClose        OpenTable in its twelve steps, CloseTable
+//   VerifyTable      the integrity check
 //
-// Seams left for sharing between stations and for safe mode (the coordination file, the
-// locks and the undo log):
-//   - OpenTable refuses a network open and a safe-mode open with 10310 until that code is in;
-//     the coordination-file steps of the open go where Lifecycle.cpp marks them.
-//   - TableState::network (NetworkData) carries the lock state; TableOperation already refuses
-//     modifications without the table lock on such a table (10398) and remaps 10140 to 10397;
-//     the temporary read lock belongs in TableOperation's constructor and destructor.
-//   - TableState::journal (ChangeJournal.h) receives every header and page change before it
-//     happens, every write of a logged page, and the end of every modifying operation, where
-//     it commits or rolls back (then the codes 10001..10004 are reported).
-//   - CommitTableChanges (Lifecycle.h) writes dirty pages and headers; UnlockTable will call it
-//     as CloseTable does. KeyDescriptor::changedHere marks the keys to announce.
-//   - PageCache::DropKey forgets a key's pages when another station changed it.
-//   - The file layer gets the region-lock routines (OS operations 0x5C00, 0x5C01).
+// How the program uses the engine (a network engine; its one table opened read-write with
+// network and safe mode):
+//   EngineInit(NetworkMode, 8); OpenTable(handle, name, false, true, true, false);
+//   every change: LockTable; reads, AddRecord / AddKey / DeleteKey / DeleteRecord; UnlockTable
+//     (each of the four changes is atomic: it commits at its end, or is rolled back at once and
+//     reports 10001..10004; a crash inside one is undone by the next station to open or lock);
+//   reads outside a table lock take a temporary read lock by themselves (ReadRecord with the
+//     locked flag false, FindKey, NextKey, PrevKey, ResetKeyCursor);
+//   a record being edited: LockRecord, ReadRecord / WriteRecord with the locked flag true,
+//     UnlockRecord;
+//   polling: KeyChangedElsewhere(handle, 1);
+//   CloseTable; EngineExit.
 
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
@@ -66,12 +72,43 @@ void CreateTable(const std::string& name, int32_t recordLength, const std::vecto
 // Deletes the index, coordination and data files; only the last deletion's failure counts.
 void DeleteTableFiles(const std::string& name);
 
-// Opens a table. noCoordination forces read-only; read-only forces safe mode off.
+// Opens a table (see OpenClose.cpp for the steps). noCoordination forces read-only; read-only
+// forces safe mode off; network applies only in a network engine. The program opens its table
+// read-write with network and safe mode: the files shared, a station number taken, and every
+// change logged so that a crash leaves the table as it was before the change.
 void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool network, bool safeMode,
     bool noCoordination);
-// Commits and closes; the handle becomes empty. 10080 when the handle is not open.
+// Gives up the table's locks, commits and closes; the handle becomes empty. 10080 when the
+// handle is not open.
 void CloseTable(TableHandle& handle);
 bool IsTableOpen(TableHandle handle);
+
+// Sharing (tables opened with network; no effect on other tables). See Sharing.h for the lock
+// states and Coordination.h for the file and its regions.
+//   LockTable     the table write lock, needed by AddRecord, DeleteRecord, AddKey, DeleteKey
+//                 and unlocked WriteRecord; waits up to 3072 ms (10330). Reads again what
+//                 other stations changed; replays a crashed station's undo log.
+//   UnlockTable   commits, announces the changes to the other stations, gives the lock back
+//                 (10340); without a table lock it gives back a held read lock.
+//   LockRecord    locks the first 4 bytes of the record in the data file; waits up to 768 ms
+//                 (10335); a record this table holds already succeeds at once.
+//   UnlockRecord, UnlockAllRecords   (10345)
+//   KeyChangedElsewhere   true when another station changed the key (1..KeyCount) since this
+//                 station last released a table lock; false while this station holds a lock.
+void LockTable(TableHandle handle);
+void UnlockTable(TableHandle handle);
+void LockRecord(TableHandle handle, int32_t recordNumber);
+void UnlockRecord(TableHandle handle, int32_t recordNumber);
+void UnlockAllRecords(TableHandle handle);
+bool KeyChangedElsewhere(TableHandle handle, int keyNumber);
+
+// An integrity check for tests and tools; changes nothing. Looks at the data header against
+// the file's size, the data free chain, and for every key its header, free chain, tree order,
+// page fill, leaf depth, EntryCount and that every page is in the tree or on the free chain;
+// with `recordsInKeys`, also that every live record appears exactly once in every key and that
+// every entry names a live record. Returns the problems found, one sentence each; empty when
+// the table is sound. Status not ok only when the files could not be read.
+std::vector<std::string> VerifyTable(TableHandle handle, bool recordsInKeys = false);
 
 int32_t RecordLength(TableHandle handle);
 // HighestRecord + 1: the slots of the data file, header included.

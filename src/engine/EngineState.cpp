@@ -4,6 +4,7 @@
 #include "engine/DataFile.h"
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
+#include "engine/Sharing.h"
 
 #include <algorithm>
 
@@ -46,8 +47,15 @@ TableOperation::TableOperation(TableHandle handle, unsigned needs, int keyNumber
         status::Fail(Code::BadKeyNumber);
         return;
     }
-    // A shared table read without the table lock or a read lock takes a temporary read lock
-    // here (and gives it up in the exit check); the sharing code sets that up.
+    if ((needs & Needs::ReadShared) && table.network && table.network->coordination && !table.network->tableLocked
+        && !table.network->readLocked) {
+        if (!TakeReadLock(table)) {
+            if (Status().code == Code::FileSystemError)
+                status::Remap(Code::ReadLockFileSystemError);
+            return;
+        }
+        m_readLock = true;
+    }
     m_table = &table;
 }
 
@@ -60,7 +68,7 @@ TableOperation::~TableOperation()
         bool succeeded = status::Ok();
         if (table.journal) {
             bool ended = table.journal->EndOperation(table, succeeded);
-            if (!succeeded && ended)
+            if (!status::Ok() && ended && m_rolledBackCode != 0)
                 status::Remap(m_rolledBackCode);
         } else if (!succeeded && m_changing) {
             table.damaged = true;
@@ -68,6 +76,8 @@ TableOperation::~TableOperation()
     }
     if (!status::Ok() && Status().code == Code::FileSystemError && (table.options.readOnly || table.network))
         status::Remap(Code::SharedFileSystemError);
+    if (m_readLock && !ReleaseReadLock(table))
+        status::Fail(Code::SlotUnlockFailed);
 }
 
 bool BeginGlobalOperation()

@@ -37,8 +37,11 @@ inline constexpr unsigned Key = 8;         // works on the key given: 1..KeyCoun
 
 // The entry check of an operation on a table, and on destruction its exit check:
 //   entry: status reset; engine not started 10455; handle not open or not valid 10445; then as
-//          the operation needs: 10065, 10398, key number 0 or above KeyCount 10164;
-//   exit:  on a read-only or shared table a file-system error (10140) is reported as 10397.
+//          the operation needs: 10065, 10398, key number 0 or above KeyCount 10164; a read of
+//          a shared table that holds neither the table lock nor a read lock takes a temporary
+//          read lock (Sharing.h), a refusal or file-system error reported as 10399;
+//   exit:  on a read-only or shared table a file-system error (10140) is reported as 10397;
+//          the temporary read lock is given back (10341 when that fails).
 // A modifying operation on a table with an undo log ends it there too (commit, or roll back and
 // report `rolledBackCode`). A modifying operation without an undo log that fails after it has
 // begun to change the table marks the table damaged: its InUse flag then stays set on disk, so
@@ -60,6 +63,7 @@ private:
     unsigned m_needs = 0;
     int32_t m_rolledBackCode = 0;
     bool m_changing = false;
+    bool m_readLock = false;
 };
 
 // The entry check of an operation that takes no table: status reset, engine started (10455).

@@ -2,6 +2,7 @@
 
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
+#include "engine/RegionLocks.h"
 
 #include <cerrno>
 #include <strings.h>
@@ -62,6 +63,8 @@ bool FileClose(DiskFile& file)
 {
     if (!file.IsOpen())
         return Failed(OsOperation::Close, Kind::Handle, EBADF);
+    // The handle's locks go with it; its number may come back for another file.
+    ForgetRegionLocks(file.handle);
     int error = CurrentFileSystem().Close(file.handle);
     file.handle = -1;
     if (error)
@@ -76,6 +79,14 @@ bool FileRead(DiskFile& file, int64_t offset, void* buffer, size_t count)
         return Failed(OsOperation::Read, Kind::Handle, error);
     if (done < count)
         return status::Fail(Code::ShortRead);
+    return true;
+}
+
+bool FileReadUpTo(DiskFile& file, int64_t offset, void* buffer, size_t count, size_t& done)
+{
+    done = 0;
+    if (int error = CurrentFileSystem().ReadAt(file.handle, offset, buffer, count, done))
+        return Failed(OsOperation::Read, Kind::Handle, error);
     return true;
 }
 
@@ -130,6 +141,24 @@ bool FileRename(const std::string& from, const std::string& to)
 {
     if (int error = CurrentFileSystem().Rename(from, to))
         return Failed(OsOperation::Rename, Kind::Name, error);
+    return true;
+}
+
+bool FileLockRegion(DiskFile& file, int64_t offset, int64_t length)
+{
+    if (int error = CurrentFileSystem().LockRegion(file.handle, offset, length)) {
+        status::RecordOsFailure(OsOperation::LockRegion, static_cast<uint32_t>(error));
+        return false;
+    }
+    return true;
+}
+
+bool FileUnlockRegion(DiskFile& file, int64_t offset, int64_t length)
+{
+    if (int error = CurrentFileSystem().UnlockRegion(file.handle, offset, length)) {
+        status::RecordOsFailure(OsOperation::UnlockRegion, static_cast<uint32_t>(error));
+        return false;
+    }
     return true;
 }
 

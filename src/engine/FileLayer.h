@@ -57,6 +57,9 @@ bool FileOpen(const std::string& path, Access access, Share share, Disposition d
 // The handle is given up even when the close fails.
 bool FileClose(DiskFile& file);
 bool FileRead(DiskFile& file, int64_t offset, void* buffer, size_t count);
+// As FileRead, but reading fewer bytes than asked (the end of the file) is no failure: `done`
+// tells how many were read.
+bool FileReadUpTo(DiskFile& file, int64_t offset, void* buffer, size_t count, size_t& done);
 // Writing zero bytes truncates the file at `offset`.
 bool FileWrite(DiskFile& file, int64_t offset, const void* buffer, size_t count);
 bool FileSize(DiskFile& file, int64_t& size);
@@ -66,6 +69,12 @@ bool FileSize(DiskFile& file, int64_t& size);
 bool FileFlush(DiskFile& file, bool networkTable);
 bool FileDelete(const std::string& path);
 bool FileRename(const std::string& from, const std::string& to);
+// One attempt at a region lock (see FileSystem::LockRegion) and its release. On failure the
+// OS operation and error are recorded, but no code is set: what a refused lock means depends on
+// what it was for, and the caller reports that. The engine takes its locks through
+// RegionLocks.h, which keeps the in-process table of held regions and the retry rule.
+bool FileLockRegion(DiskFile& file, int64_t offset, int64_t length);
+bool FileUnlockRegion(DiskFile& file, int64_t offset, int64_t length);
 // Whether the file's attributes can be queried. Sets no status.
 bool FileExists(const std::string& path);
 // Copies a whole file; the destination is replaced. A partial destination is deleted.

@@ -5,7 +5,13 @@
 // operation and map the error to an engine code.
 //
 // The interface exists so that tests can put a fault-injecting wrapper between the engine and
-// the disk (fail the Nth write or flush, simulate a crash by abandoning every open handle).
+// the disk (fail the Nth write, flush or lock, simulate a crash by abandoning every open handle).
+//
+// Region locks are open-file-description locks: they belong to the handle that took them, not
+// to the process, so two handles of one process on the same file conflict like two processes
+// do, and closing one handle never drops the locks of another. Each station sharing a table
+// therefore opens the files itself; a handle copied by dup() or inherited through fork() shares
+// its locks with the original.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +52,12 @@ public:
     virtual int QueryAttributes(const std::string& path) = 0;
     // The names in a folder ("." and ".." left out).
     virtual int ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+    // Locks `length` bytes at `offset` against every other handle, in this process or another,
+    // without waiting: an exclusive lock on a handle open for writing, a shared one on a handle
+    // open for reading only. The range may lie beyond the end of the file. A conflict is
+    // reported as EAGAIN. Locks belong to the handle and go away when it is closed.
+    virtual int LockRegion(Handle handle, int64_t offset, int64_t length) = 0;
+    virtual int UnlockRegion(Handle handle, int64_t offset, int64_t length) = 0;
 };
 
 // The real file system.
@@ -62,6 +74,8 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int QueryAttributes(const std::string& path) override;
     int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
+    int LockRegion(Handle handle, int64_t offset, int64_t length) override;
+    int UnlockRegion(Handle handle, int64_t offset, int64_t length) override;
 };
 
 // The file system in use: the real one unless a test installs another.

@@ -6,11 +6,22 @@
 #include "engine/EngineState.h"
 #include "engine/EngineStatus.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zeb::engine {
 
 namespace {
+
+// Scratch space for encoding and decoding one page column (the largest has 62 items of 39 bytes).
+uint8_t g_pageBytes[PageHeaderBytes + DefaultPageCapacity * (MaxKeyLength + ItemOverheadBytes)];
+
+bool JournalHeader(TableState& table, int keyNumber, int32_t link)
+{
+    return !table.journal || table.journal->BeforeHeaderChange(table, keyNumber, link);
+}
+
+} // namespace
 
 void EncodeKeyHeader(const KeyDescriptor& key, uint8_t* out)
 {
@@ -26,15 +37,19 @@ void EncodeKeyHeader(const KeyDescriptor& key, uint8_t* out)
     bytes::PutUInt16(out + 26, static_cast<uint16_t>(key.pageCapacity));
 }
 
-// Scratch space for encoding and decoding one page column (the largest has 62 items of 39 bytes).
-uint8_t g_pageBytes[PageHeaderBytes + DefaultPageCapacity * (MaxKeyLength + ItemOverheadBytes)];
-
-bool JournalHeader(TableState& table, int keyNumber, int32_t link)
+void DecodeKeyHeader(const uint8_t* header, KeyDescriptor& key)
 {
-    return !table.journal || table.journal->BeforeHeaderChange(table, keyNumber, link);
+    key.firstFree = bytes::GetInt32(header + 0);
+    key.freeCount = bytes::GetInt32(header + 4);
+    key.highestPage = bytes::GetInt32(header + 8);
+    key.pageBytes = bytes::GetInt32(header + 12);
+    key.rootPage = bytes::GetInt32(header + 16);
+    key.allowDuplicates = header[20] != 0;
+    key.entryCount = bytes::GetInt32(header + 22);
+    key.pageCapacity = bytes::GetUInt16(header + 26);
+    if (key.pageCapacity == 0)
+        key.pageCapacity = DefaultPageCapacity;
 }
-
-} // namespace
 
 bool CreateIndexFile(const std::string& path, const std::vector<KeyDescription>& keys)
 {
@@ -74,16 +89,7 @@ bool ReadKeyHeaders(DiskFile& index, int keyCount, std::vector<KeyDescriptor>& k
         uint8_t header[KeyHeaderBytes];
         if (!FileRead(index, rowWidth, header, sizeof header))
             return false;
-        key.firstFree = bytes::GetInt32(header + 0);
-        key.freeCount = bytes::GetInt32(header + 4);
-        key.highestPage = bytes::GetInt32(header + 8);
-        key.pageBytes = bytes::GetInt32(header + 12);
-        key.rootPage = bytes::GetInt32(header + 16);
-        key.allowDuplicates = header[20] != 0;
-        key.entryCount = bytes::GetInt32(header + 22);
-        key.pageCapacity = bytes::GetUInt16(header + 26);
-        if (key.pageCapacity == 0)
-            key.pageCapacity = DefaultPageCapacity;
+        DecodeKeyHeader(header, key);
         if (key.pageCapacity > DefaultPageCapacity)
             return status::Fail(Code::CapacityTooLarge);
         int64_t itemBytes = static_cast<int64_t>(key.pageBytes) - PageHeaderBytes;
@@ -111,6 +117,28 @@ bool WriteKeyHeader(TableState& table, int keyNumber)
     if (!FileWrite(table.index, key.columnOffset, header, sizeof header))
         return false;
     key.headerDirty = false;
+    return true;
+}
+
+bool RereadKeyHeader(TableState& table, int keyNumber)
+{
+    KeyDescriptor& key = table.Key(keyNumber);
+    uint8_t header[KeyHeaderBytes];
+    if (!FileRead(table.index, key.columnOffset, header, sizeof header))
+        return false;
+    KeyDescriptor read;
+    DecodeKeyHeader(header, read);
+    if (read.pageBytes != key.pageBytes || read.pageCapacity != key.pageCapacity)
+        return status::Fail(Code::MustRebuild);
+    key.firstFree = read.firstFree;
+    key.freeCount = read.freeCount;
+    key.highestPage = read.highestPage;
+    key.rootPage = read.rootPage;
+    key.allowDuplicates = read.allowDuplicates;
+    key.entryCount = read.entryCount;
+    key.headerDirty = false;
+    key.cursorValid = false;
+    table.rowsPresent = std::max(table.rowsPresent, key.highestPage);
     return true;
 }
 
@@ -146,7 +174,8 @@ bool ReadPage(TableState& table, int keyNumber, int32_t page, PageBuffer& buffer
 bool WritePage(PageBuffer& buffer)
 {
     TableState& table = *buffer.table;
-    if (buffer.logged && table.journal && !table.journal->BeforeLoggedPageWrite(table))
+    if (table.journal
+        && !(buffer.logged ? table.journal->BeforeLoggedPageWrite(table) : table.journal->BeforeTableWrite(table)))
         return false;
     int64_t offset = PageOffset(table, buffer.keyNumber, buffer.page);
     if (buffer.freed) {
@@ -186,7 +215,8 @@ bool AllocatePage(TableState& table, int keyNumber, int32_t& page)
         if (number > table.rowsPresent) {
             static std::vector<uint8_t> zeros;
             zeros.assign(static_cast<size_t>(table.rowWidth), 0);
-            if (!FileWrite(table.index, static_cast<int64_t>(number) * table.rowWidth, zeros.data(), zeros.size()))
+            if ((table.journal && !table.journal->BeforeTableWrite(table))
+                || !FileWrite(table.index, static_cast<int64_t>(number) * table.rowWidth, zeros.data(), zeros.size()))
                 return false;
             table.rowsPresent = number;
         }

@@ -78,6 +78,14 @@ bool ReadKeyHeaders(DiskFile& index, int keyCount, std::vector<KeyDescriptor>& k
 
 // Rewrites key k's header from its descriptor; clears headerDirty.
 bool WriteKeyHeader(TableState& table, int keyNumber);
+// The 28 header bytes from a descriptor, and back (only the stored fields; a PageCapacity of 0
+// is read as 62).
+void EncodeKeyHeader(const KeyDescriptor& key, uint8_t* out);
+void DecodeKeyHeader(const uint8_t* bytes, KeyDescriptor& key);
+// Reads key k's header of an open table again (another station or a replayed undo log changed
+// it): the key's cursor is invalidated and the rows known to be present grow to its
+// HighestPage. A header whose PageBytes or PageCapacity differs is an unusable index (10010).
+bool RereadKeyHeader(TableState& table, int keyNumber);
 
 inline int64_t PageOffset(const TableState& table, int keyNumber, int32_t page)
 {

@@ -1,9 +1,11 @@
 #include "engine/Lifecycle.h"
 
+#include "engine/Coordination.h"
 #include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/EngineState.h"
 #include "engine/IndexFile.h"
+#include "engine/RegionLocks.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,14 +18,6 @@ namespace {
 void DeleteQuietly(const std::string& path)
 {
     CurrentFileSystem().Delete(ExistingCaseVariant(path));
-}
-
-bool CloseOpenTable(TableState& table)
-{
-    // A shared table gives up its record locks and its table or read lock here (10323, 10322).
-    if (!table.options.readOnly && !table.network && !table.options.safeMode && !CommitTableChanges(table))
-        return false;
-    return ReleaseTable(&table);
 }
 
 } // namespace
@@ -46,6 +40,8 @@ bool ReleaseTable(TableState* table)
 {
     bool wasOk = status::Ok();
     bool closed = true;
+    if (table->network && table->coordination.IsOpen())
+        closed = ReleaseStationNumber(*table);
     for (DiskFile* file : {&table->coordination, &table->index, &table->data}) {
         if (file->IsOpen())
             closed = FileClose(*file) && closed;
@@ -84,7 +80,8 @@ void EngineInit(int mode, int pageBuffers)
         return;
     }
     engine.mode = mode;
-    engine.maxStations = mode == NetworkMode ? 50 : 0;
+    engine.maxStations = mode == NetworkMode ? coordination::NetworkStations : 0;
+    InstallRegionLocking(mode == NetworkMode);
     engine.started = true;
 }
 
@@ -96,13 +93,23 @@ void EngineExit()
         status::Fail(Code::NotStarted);
         return;
     }
+    // Every table is closed; the first failure is reported, the others are not lost on it.
+    int32_t firstFailure = 0;
     std::vector<TableState*> tables = engine.openTables;
     for (TableState* table : tables) {
+        status::Reset();
         if (!CloseOpenTable(*table) && IsRegistered(table))
             ReleaseTable(table);
+        if (!status::Ok() && firstFailure == 0)
+            firstFailure = Status().code;
     }
+    status::Reset();
     engine.cache.Release();
     engine.started = false;
+    if (firstFailure != 0) {
+        status::Clear();
+        status::Fail(firstFailure);
+    }
 }
 
 bool EngineStarted() { return Engine().started; }
@@ -155,99 +162,6 @@ void DeleteTableFiles(const std::string& name)
     DeleteQuietly(files.index);
     DeleteQuietly(files.coordination);
     FileDelete(ExistingCaseVariant(files.data));
-}
-
-void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool network, bool safeMode,
-    bool noCoordination)
-{
-    handle = nullptr;
-    if (!BeginGlobalOperation())
-        return;
-    if (noCoordination)
-        readOnly = true;
-    if (readOnly)
-        safeMode = false;
-    // Shared use and safe mode need the coordination file, its locks and the undo log, which
-    // this engine does not have yet: such opens are refused rather than run unprotected.
-    if (network || safeMode) {
-        status::Fail(Code::NetworkStartFailed);
-        return;
-    }
-
-    std::unique_ptr<TableState> table;
-    try {
-        table = std::make_unique<TableState>();
-    } catch (const std::bad_alloc&) {
-        status::Fail(Code::NoMemoryForOpenTable);
-        return;
-    }
-    if (!TableFileNames(name, table->files))
-        return;
-    table->files.data = ExistingCaseVariant(table->files.data);
-    table->files.index = ExistingCaseVariant(table->files.index);
-    table->files.coordination = ExistingCaseVariant(table->files.coordination);
-    table->name = name;
-    table->options.readOnly = readOnly;
-    table->options.safeMode = safeMode;
-    table->options.noCoordination = noCoordination;
-
-    Access access = readOnly ? Access::ReadOnly : Access::ReadWrite;
-    Share share = Share::Exclusive;
-    auto fail = [&](int32_t code) {
-        if (code)
-            status::Fail(code);
-        if (table->index.IsOpen())
-            FileClose(table->index);
-        if (table->data.IsOpen())
-            FileClose(table->data);
-    };
-
-    if (!FileOpen(table->files.data, access, share, Disposition::OpenExisting, table->data))
-        return;
-    uint8_t inUse = 0;
-    if (!ReadDataHeader(table->data, table->dataHeader, inUse))
-        return fail(0);
-    if (table->dataHeader.keyCount > MaxKeys)
-        return fail(Code::HeaderTooManyKeys);
-    if (table->dataHeader.recordLength < MinRecordLength)
-        return fail(Code::MustRebuild);
-    if (table->dataHeader.keyCount > 0) {
-        bool indexOk = FileOpen(table->files.index, access, share, Disposition::OpenExisting, table->index)
-            && ReadKeyHeaders(table->index, table->dataHeader.keyCount, table->keys, table->rowWidth, table->rowsPresent);
-        if (!indexOk) {
-            // The index can be rebuilt from the data file; only a lack of handles is passed on.
-            if (Status().code != Code::TooManyOpenFiles)
-                status::Remap(Code::MustRebuild);
-            return fail(0);
-        }
-    }
-    if (inUse == 1)
-        return fail(Code::MustRebuild);
-
-    try {
-        Engine().openTables.push_back(table.get());
-    } catch (const std::bad_alloc&) {
-        return fail(Code::NoMemoryForOpenTable);
-    }
-    table->signature = OpenTableSignature;
-    handle = table.release();
-}
-
-void CloseTable(TableHandle& handle)
-{
-    status::Reset();
-    if (!Engine().started) {
-        status::Fail(Code::NotStarted);
-        return;
-    }
-    if (!IsRegistered(handle)) {
-        status::Fail(Code::CloseNotOpen);
-        return;
-    }
-    if (CloseOpenTable(*handle))
-        handle = nullptr;
-    else if (!IsRegistered(handle))
-        handle = nullptr;
 }
 
 bool IsTableOpen(TableHandle handle) { return IsRegistered(handle) && handle->signature == OpenTableSignature; }

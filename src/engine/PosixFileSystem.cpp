@@ -143,6 +143,37 @@ int PosixFileSystem::ListFolder(const std::string& folder, std::vector<std::stri
 }
 
 namespace {
+
+int SetRegionLock(int fd, short type, int64_t offset, int64_t length)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(offset);
+    lock.l_len = static_cast<off_t>(length);
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    return errno == EACCES ? EAGAIN : errno;
+}
+
+} // namespace
+
+int PosixFileSystem::LockRegion(Handle handle, int64_t offset, int64_t length)
+{
+    int error = SetRegionLock(handle, F_WRLCK, offset, length);
+    // A handle open for reading only cannot hold a write lock; a read lock still keeps out every
+    // writer's lock on the range.
+    if (error == EBADF)
+        error = SetRegionLock(handle, F_RDLCK, offset, length);
+    return error;
+}
+
+int PosixFileSystem::UnlockRegion(Handle handle, int64_t offset, int64_t length)
+{
+    return SetRegionLock(handle, F_UNLCK, offset, length);
+}
+
+namespace {
 PosixFileSystem g_posix;
 FileSystem* g_current = &g_posix;
 } // namespace

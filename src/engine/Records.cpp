@@ -1,3 +1,4 @@
+#include "engine/ChangeJournal.h"
 #include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/EngineState.h"
@@ -17,7 +18,8 @@ int32_t AddRecord(TableHandle handle, const void* record)
     RecordAllocation allocation;
     if (!AllocateRecord(table, allocation))
         return 0;
-    if (!FileWrite(table.data, SlotOffset(table, allocation.number), record,
+    if ((table.journal && !table.journal->BeforeTableWrite(table))
+        || !FileWrite(table.data, SlotOffset(table, allocation.number), record,
             static_cast<size_t>(table.dataHeader.recordLength))) {
         UndoRecordAllocation(table, allocation);
         return 0;

@@ -3,6 +3,7 @@
 // key, the modified flag, the open options and the seams for sharing and safe mode. Internal to
 // the engine; clients only hold a TableHandle.
 
+#include "engine/ChangeJournal.h"
 #include "engine/FileLayer.h"
 #include "engine/TableNames.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace zeb::engine {
-
-class ChangeJournal;
 
 inline constexpr int MaxKeys = 100;
 inline constexpr int MaxKeyLength = 30;
@@ -33,6 +32,9 @@ struct DataDescriptor {
     int32_t recordLength = 0;  // bytes per slot
     int32_t keyCount = 0;      // keys in the index file
     bool headerDirty = false;
+    // Set when this station changed the header; announced to the other stations when it gives
+    // up the table lock (see KeyDescriptor::changedHere).
+    bool changedHere = false;
 };
 
 // One step of a key cursor: a page and a position in it. On every level but the last the
@@ -73,14 +75,23 @@ struct TableOptions {
     bool noCoordination = false;
 };
 
-// What a table shared between stations keeps beside its descriptors. Created by the sharing
-// code when a table is opened in network mode; absent (null) otherwise.
+// What a table shared between stations keeps beside its descriptors (see Coordination.h and
+// Sharing.h). Present when the table was opened with network requested; absent (null)
+// otherwise.
 struct NetworkData {
-    int station = 0;
-    int slotLength = 0;
+    int station = 0;         // 1..50; 0 when none was taken (single-user engine, no coordination)
+    int slotLength = 0;      // m: bytes of one station slot, ((KeyCount + 1) >> 3) + 1
+    int payload = 0;         // bytes of all slots: m * 51 in a network engine, m otherwise
+    int maxStation = 0;      // payload / m - 1
+    bool coordination = false; // the coordination file is open and used for locking
     bool tableLocked = false;
     bool readLocked = false;
-    bool temporaryReadLock = false;
+    // The slots of the other stations were lost (a replayed undo log, or a lock period that
+    // started without them): the next unlock tells every other station to reload everything.
+    bool notifyEverything = false;
+    // Safe mode: the station slots as they were when the table lock was taken. The undo log
+    // overwrites them during the lock period; the unlock writes them back with the changes.
+    std::vector<uint8_t> slots;
     std::vector<int32_t> lockedRecords;
 };
 
@@ -104,8 +115,10 @@ struct TableState {
     bool damaged = false;
     TableOptions options;
     std::unique_ptr<NetworkData> network;
-    // The undo log of safe mode; null when the table is not in safe mode.
+    // The undo log of safe mode; null when the table is not in safe mode. `undoLog` owns the
+    // engine's own (UndoLog.h); tests may point `journal` at another.
     ChangeJournal* journal = nullptr;
+    std::unique_ptr<ChangeJournal> undoLog;
 
     KeyDescriptor& Key(int keyNumber) { return keys[static_cast<size_t>(keyNumber - 1)]; }
     int KeyCount() const { return static_cast<int>(keys.size()); }

@@ -165,14 +165,10 @@ TEST_F(TableLifecycleTest, AnOpenTableIsNotOpenedTwice)
     EXPECT_TRUE(IsTableOpen(second));
 }
 
-TEST_F(TableLifecycleTest, SharedAndSafeOpensAreRefusedUntilSharingExists)
+TEST_F(TableLifecycleTest, NoCoordinationMeansReadOnlyWithoutSafeMode)
 {
     CreateTable(Table(), 30, OneKey);
     TableHandle table = nullptr;
-    OpenTable(table, Table(), false, true, false, false);
-    EXPECT_EQ(Code(), Code::NetworkStartFailed);
-    OpenTable(table, Table(), false, false, true, false);
-    EXPECT_EQ(Code(), Code::NetworkStartFailed);
     // Read-only turns safe mode off, and no-coordination makes the open read-only.
     OpenTable(table, Table(), false, false, true, true);
     EXPECT_TRUE(Status().ok) << Code();

@@ -17,6 +17,10 @@ void FaultFileSystem::Reset()
     m_flushFaults.clear();
     m_readFaults.clear();
     m_openFaults.clear();
+    m_lockFaults.clear();
+    m_unlockFaults.clear();
+    m_refuseLocks = false;
+    m_locks = m_unlocks = 0;
     m_crashAtWrite = 0;
     m_crashAtFlush = 0;
     m_crashed = false;
@@ -112,6 +116,24 @@ int FaultFileSystem::QueryAttributes(const std::string& path) { return m_base.Qu
 int FaultFileSystem::ListFolder(const std::string& folder, std::vector<std::string>& names)
 {
     return m_base.ListFolder(folder, names);
+}
+
+int FaultFileSystem::LockRegion(Handle handle, int64_t offset, int64_t length)
+{
+    ++m_locks;
+    if (auto fault = m_lockFaults.find(m_locks); fault != m_lockFaults.end())
+        return fault->second;
+    if (m_refuseLocks)
+        return EAGAIN;
+    return m_base.LockRegion(handle, offset, length);
+}
+
+int FaultFileSystem::UnlockRegion(Handle handle, int64_t offset, int64_t length)
+{
+    ++m_unlocks;
+    if (auto fault = m_unlockFaults.find(m_unlocks); fault != m_unlockFaults.end())
+        return fault->second;
+    return m_base.UnlockRegion(handle, offset, length);
 }
 
 } // namespace zeb::test

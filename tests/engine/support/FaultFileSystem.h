@@ -2,11 +2,13 @@
 // A file system for tests that sits between the engine and the real one and can fail chosen
 // operations or simulate a crash.
 //
-// Writes (including truncations), flushes, reads and opens are each numbered from 1 since the
-// last Reset(). A planned fault hits the operation with that number:
+// Writes (including truncations), flushes, reads, opens, region locks and unlocks are each
+// numbered from 1 since the last Reset(). A planned fault hits the operation with that number:
 //   FailWrite(n, error)   write n fails with `error`, nothing written
 //   ShortWrite(n, keep)   write n puts only its first `keep` bytes on disk
-//   FailFlush(n, error), FailRead(n, error), FailOpen(n, error)
+//   FailFlush(n, error), FailRead(n, error), FailOpen(n, error), FailUnlock(n, error)
+//   FailLock(n, error)    lock request n is refused (EAGAIN: another handle holds the region)
+//   RefuseLocks(true)     every lock request is refused until RefuseLocks(false) or Reset()
 //   CrashAtWrite(n)       just before write n the program "dies": from then until Reset()
 //   CrashAtFlush(n)       nothing it does reaches the disk. That write (flush) and every later
 //                         write, truncation, flush, deletion and rename is dropped while
@@ -38,6 +40,9 @@ public:
     void FailFlush(int n, int error = EIO) { m_flushFaults[n] = error; }
     void FailRead(int n, int error = EIO) { m_readFaults[n] = error; }
     void FailOpen(int n, int error) { m_openFaults[n] = error; }
+    void FailLock(int n, int error = EAGAIN) { m_lockFaults[n] = error; }
+    void FailUnlock(int n, int error = EIO) { m_unlockFaults[n] = error; }
+    void RefuseLocks(bool refuse) { m_refuseLocks = refuse; }
     void CrashAtWrite(int n) { m_crashAtWrite = n; }
     void CrashAtFlush(int n) { m_crashAtFlush = n; }
     void Crash();
@@ -47,6 +52,8 @@ public:
     int Flushes() const { return m_flushes; }
     int Reads() const { return m_reads; }
     int Opens() const { return m_opens; }
+    int Locks() const { return m_locks; }
+    int Unlocks() const { return m_unlocks; }
     int OpenHandles() const { return static_cast<int>(m_open.size()); }
 
     int Open(const std::string& path, engine::Access access, engine::Share share, engine::Disposition disposition,
@@ -61,6 +68,8 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int QueryAttributes(const std::string& path) override;
     int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
+    int LockRegion(Handle handle, int64_t offset, int64_t length) override;
+    int UnlockRegion(Handle handle, int64_t offset, int64_t length) override;
 
 private:
     struct Fault {
@@ -76,6 +85,11 @@ private:
     std::map<int, int> m_flushFaults;
     std::map<int, int> m_readFaults;
     std::map<int, int> m_openFaults;
+    std::map<int, int> m_lockFaults;
+    std::map<int, int> m_unlockFaults;
+    bool m_refuseLocks = false;
+    int m_locks = 0;
+    int m_unlocks = 0;
     int m_crashAtWrite = 0;
     int m_crashAtFlush = 0;
     bool m_crashed = false;
