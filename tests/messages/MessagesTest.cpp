@@ -88,6 +88,18 @@ class MessagesTest : public QObject {
 
     std::unique_ptr<test::TempDir> m_data;
 
+    // Starts a real process under a name of its own and makes that name the only watched one,
+    // so that nothing else on the machine is touched.
+    bool StartWatchedProcess(QProcess& process, const std::string& prefix)
+    {
+        const std::string name = prefix + std::to_string(::getpid());
+        const std::string program = m_data->File(name);
+        std::filesystem::copy_file("/bin/sleep", program);
+        SetWatchedProcessNames({name});
+        process.start(QString::fromStdString(program), {"60"});
+        return process.waitForStarted(5000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -220,16 +232,8 @@ private slots:
 
     void WatchEndsARealTaskManagerAndClosesWithCancel()
     {
-        // A real process under a watched name of its own, so that nothing else on the machine
-        // is touched.
-        const std::string name = "zebmon" + std::to_string(::getpid());
-        const std::string program = m_data->File(name);
-        std::filesystem::copy_file("/bin/sleep", program);
-        SetWatchedProcessNames({name});
-
         QProcess monitor;
-        monitor.start(QString::fromStdString(program), {"60"});
-        QVERIFY(monitor.waitForStarted(5000));
+        QVERIFY(StartWatchedProcess(monitor, "zebmon"));
 
         int outerPasses = 0;
         ScopedIdleHandler mainIdle([&outerPasses] { ++outerPasses; return true; });
@@ -248,13 +252,8 @@ private slots:
 
     void WatchThatCannotEndAProcessReportsOnceAndStaysOpen()
     {
-        const std::string name = "zebstuck" + std::to_string(::getpid());
-        const std::string program = m_data->File(name);
-        std::filesystem::copy_file("/bin/sleep", program);
-        SetWatchedProcessNames({name});
         QProcess monitor;
-        monitor.start(QString::fromStdString(program), {"60"});
-        QVERIFY(monitor.waitForStarted(5000));
+        QVERIFY(StartWatchedProcess(monitor, "zebstuck"));
 
         QStringList boxes;
         TSysModMessageForm::SetProcessEnder([](int) { return false; });

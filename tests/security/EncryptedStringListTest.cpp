@@ -29,6 +29,14 @@ std::vector<std::string> SampleLines()
     return {"@T1 Work-style questionnaire", "", std::string(254, 'x'), EightBitLine(), "\xC9tape 2 \x95 fin"};
 }
 
+TEncryptedStringList SampleList()
+{
+    TEncryptedStringList list;
+    for (const auto& line : SampleLines())
+        list.Add(line);
+    return list;
+}
+
 std::string Message(const std::function<void()>& action)
 {
     try {
@@ -72,9 +80,7 @@ TEST(EncryptedStringList, SavesNulTerminatedRecordsAndLoadsThemBack)
 {
     TempDir dir;
     const std::string path = dir.File("ZEBADMIN.USA");
-    TEncryptedStringList list;
-    for (const auto& line : SampleLines())
-        list.Add(line);
+    TEncryptedStringList list = SampleList();
     int progress = 0;
     list.SetProcessMessages([&progress] { ++progress; });
     list.SaveToFile(path);
@@ -104,10 +110,7 @@ TEST(EncryptedStringList, BadFilesFailWithUnableToReadAndKeepLinesReadSoFar)
 {
     TempDir dir;
     const std::string path = dir.File("ZEBADMIN.USA");
-    TEncryptedStringList list;
-    for (const auto& line : SampleLines())
-        list.Add(line);
-    list.SaveToFile(path);
+    SampleList().SaveToFile(path);
     const std::string bytes = ReadFileBytes(path);
 
     // A last record without its NUL is not a line.
