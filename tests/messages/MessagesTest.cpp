@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -323,6 +324,18 @@ private slots:
         QCOMPARE(caption, QString("Talvex ZEB for Windows - Version 2.72"));
         QCOMPARE(prompt, QString("Enter security password ..."));
         QCOMPARE(shown, QString("******/SECRET"));
+
+        // Letters beyond ASCII: the box and the stored password upper-case them alike.
+        security.SetPassword("\u00e9t\u00e9");
+        WhenModalOpens<TPasswordForm>([](TPasswordForm* f) {
+            // QTest types ASCII only: key events that carry the text, as a keyboard sends them.
+            for (const QChar c : QString::fromUtf8("\u00e9t\u00e9")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(f->PasswordBox(), &press);
+            }
+            f->OkButton()->click();
+        });
+        QVERIFY(AskSecurityPassword("Talvex ZEB for Windows", "Enter security password ... ", security, false));
     }
 
     void PastedPasswordIsUpperCasedToo()

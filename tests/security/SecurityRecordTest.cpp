@@ -31,6 +31,8 @@ TEST(SecurityRecord, LoadsEveryFormAndFallsBackToDefaults)
         {"old clear six letters", "SECRET" "YNY0", true, "SECRET", true, false, true},
         {"old clear lower case is upper-cased", "secret" "NYN0", true, "SECRET", false, true, false},
         {"any letter but Y is false", "PASSyny0", true, "PASS", false, false, false},
+        // Windows-1252 in the record, typed as UTF-8 into a box that upper-cases every letter.
+        {"old clear 8-bit letters", "\xe9t\xe9 stra\xdf" "e" "NYN0", true, "\u00c9T\u00c9 STRASSE", false, true, false},
         {"checks without password are cleared", "YYY0", true, "", false, false, true},
         {"editor line end is ignored", "NNY0\r\n", true, "", false, false, true},
         {"too short to be a record", "NY0", false, "", false, false, false},
@@ -105,6 +107,25 @@ TEST(SecurityRecord, StoresOnlyASaltedHashThatNeverHoldsThePassword)
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777 & ~0644, 0u) << "the record is readable by all users, writable by its owner";
+}
+
+TEST(SecurityRecord, PasswordIsUpperCasedAsThePasswordBoxDoes)
+{
+    // What the password form's box makes of each text (QString::toUpper).
+    const struct {
+        const char* set;
+        const char* typed;
+    } cases[] = {
+        {"\u00e9t\u00e9", "\u00c9T\u00c9"},
+        {"stra\u00dfe", "STRASSE"},
+        {"\u00ff\u0161\u0153\u017e\u0192\u00b5", "\u0178\u0160\u0152\u017d\u0191\u039c"},
+        {"\u00e0\u00fe\u00f7", "\u00c0\u00de\u00f7"},
+    };
+    for (const auto& c : cases) {
+        TSecurity security;
+        security.SetPassword(c.set);
+        EXPECT_TRUE(security.CheckPassword(c.typed)) << c.set;
+    }
 }
 
 TEST(SecurityRecord, OldClearRecordIsRewrittenHashedAtTheNextStore)

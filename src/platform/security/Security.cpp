@@ -29,6 +29,44 @@ bool IsPrintableClearPassword(const std::string& text)
     });
 }
 
+// Upper-cases a UTF-8 password the way the password form's box does (QString::toUpper) for every
+// letter of the program's 8-bit character set, so that a password set from any box can be typed
+// into that form. ASCII-only upper-casing would keep "\u00e9" while the form turns it into
+// "\u00c9", and the password could never be given.
+std::string UpperCasePassword(const std::string& text)
+{
+    struct Special {
+        const char* lower;
+        const char* upper;
+    };
+    static constexpr Special specials[] = {
+        {"\u00df", "SS"},      {"\u00b5", "\u039c"}, {"\u00ff", "\u0178"}, {"\u0161", "\u0160"},
+        {"\u0153", "\u0152"}, {"\u017e", "\u017d"}, {"\u0192", "\u0191"},
+    };
+    std::string upper;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c >= 'a' && c <= 'z') {
+            upper += static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7) { // U+00E0..U+00FE but U+00F7
+            upper += text[i];
+            upper += static_cast<char>(next - 0x20);
+            ++i;
+        } else {
+            const auto special = std::find_if(std::begin(specials), std::end(specials),
+                                              [&](const Special& s) { return text.compare(i, 2, s.lower) == 0; });
+            if (special == std::end(specials)) {
+                upper += text[i];
+            } else {
+                upper += special->upper;
+                ++i;
+            }
+        }
+    }
+    return upper;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +83,7 @@ void TSecurity::SetPassword(const std::string& password)
     if (password.empty())
         m_passwordHash.clear();
     else
-        m_passwordHash = HashPassword(UpperCase(password));
+        m_passwordHash = HashPassword(UpperCasePassword(password));
 }
 
 bool TSecurity::CheckPassword(const std::string& typed) const
@@ -88,7 +126,7 @@ bool TSecurity::ParseRecord(const std::string& record)
         // The older form: the password in clear, in the program's 8-bit character set.
         if (!password.empty()) {
             try {
-                hash = HashPassword(UpperCase(Cp1252ToUtf8(password)));
+                hash = HashPassword(UpperCasePassword(Cp1252ToUtf8(password)));
             } catch (const ZebError&) {
                 return false;
             }

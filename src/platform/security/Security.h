@@ -33,9 +33,9 @@ public:
     bool DisableWindowsKeys = false;
 
     bool HasPassword() const { return !m_passwordHash.empty(); }
-    // Sets the password from the text of an upper-casing password box (letters are upper-cased
-    // again here, so that the stored form never depends on the caller); an empty text removes
-    // the password. Only the hash is kept.
+    // Sets the password from the text (UTF-8) of an upper-casing password box; letters are
+    // upper-cased again here as the password form's box does it, so that the stored form never
+    // depends on the caller. An empty text removes the password. Only the hash is kept.
     void SetPassword(const std::string& password);
     void ClearPassword() { m_passwordHash.clear(); }
     // True when `typed` is the password, compared exactly. Without a password only the empty
