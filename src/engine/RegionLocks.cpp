@@ -122,9 +122,9 @@ bool UnlockRegion(DiskFile& file, int64_t offset, int64_t length)
         return true;
     HandleRegions* entry = Find(file.handle);
     if (entry) {
-        auto at = std::find_if(entry->regions.begin(), entry->regions.end(),
-            [&](const Region& region) { return region.offset == offset; });
-        if (at != entry->regions.end()) {
+        auto at = std::lower_bound(entry->regions.begin(), entry->regions.end(), offset,
+            [](const Region& region, int64_t value) { return region.offset < value; });
+        if (at != entry->regions.end() && at->offset == offset) {
             if (at->uses > 1) {
                 --at->uses;
                 return true;

@@ -330,8 +330,8 @@ bool UnlockEveryRecord(TableState& table)
 {
     auto& records = table.network->lockedRecords;
     while (!records.empty()) {
-        int32_t record = records.front();
-        records.erase(records.begin());
+        int32_t record = records.back();
+        records.pop_back();
         if (!UnlockRegion(table.data, RecordLockOffset(table, record), 4))
             return false;
     }
