@@ -121,8 +121,8 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
         if (mainForm)
             mainForm->CommandLine().CommandLine.AutoConfirm = false;
     });
-    application.SetErrorHandler([&mainForm](const std::string& message) {
-        ShowErrorMessage(message, mainForm ? mainForm->font() : QApplication::font());
+    application.SetErrorHandler([&mainForm](std::exception_ptr error) {
+        ShowException(error, mainForm ? mainForm->font() : QApplication::font());
     });
 
     TMainForm main{TWinParam(arguments)};

@@ -1,7 +1,5 @@
 #include "ZebApplication.h"
 
-#include "platform/ZebError.h"
-
 #include <iostream>
 
 namespace zeb {
@@ -13,27 +11,19 @@ bool ZebApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportException(std::current_exception());
+        if (m_errorHandler) {
+            m_errorHandler(std::current_exception());
+        } else {
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                std::cerr << e.what() << "\n";
+            } catch (...) {
+                std::cerr << "Unknown error\n";
+            }
+        }
         return true;
     }
-}
-
-void ZebApplication::ReportException(std::exception_ptr error)
-{
-    std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const SilentAbort&) {
-        return;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "Unknown error";
-    }
-    if (m_errorHandler)
-        m_errorHandler(message);
-    else
-        std::cerr << message << "\n";
 }
 
 } // namespace zeb

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 
+#include <exception>
 #include <functional>
-#include <string>
 
 namespace zeb {
 
@@ -15,16 +15,13 @@ class ZebApplication : public QApplication {
 public:
     ZebApplication(int& argc, char** argv);
 
-    // Receives the message of every exception that reaches the event loop.
-    void SetErrorHandler(std::function<void(const std::string& message)> handler) { m_errorHandler = std::move(handler); }
+    // Receives every exception that reaches the event loop.
+    void SetErrorHandler(std::function<void(std::exception_ptr)> handler) { m_errorHandler = std::move(handler); }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Hands an exception caught elsewhere (outside any event) to the same handler.
-    void ReportException(std::exception_ptr error);
-
 private:
-    std::function<void(const std::string&)> m_errorHandler;
+    std::function<void(std::exception_ptr)> m_errorHandler;
 };
 
 } // namespace zeb

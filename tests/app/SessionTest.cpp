@@ -5,6 +5,7 @@
 #include "app/ZebApplication.h"
 
 #include "platform/Defaults.h"
+#include "platform/ZebError.h"
 #include "platform/messages/PasswordForm.h"
 #include "platform/security/Security.h"
 #include "platform/widgets/FEdit.h"
@@ -64,6 +65,29 @@ private slots:
     {
         delete m_dir;
         m_dir = nullptr;
+    }
+
+    void ExceptionsStopAtTheCommandBoundary()
+    {
+        auto* application = static_cast<ZebApplication*>(qApp);
+        std::vector<std::string> seen;
+        application->SetErrorHandler([&seen](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                seen.push_back(e.what());
+            }
+        });
+        QTimer::singleShot(0, [] { throw ZebError(2532, "Unable to open"); });
+        QTimer::singleShot(0, [] { throw std::runtime_error("I/O error 32"); });
+        QTest::qWait(50);
+        // The loop goes on after each: a third event is still delivered.
+        bool delivered = false;
+        QTimer::singleShot(0, [&delivered] { delivered = true; });
+        QTest::qWait(50);
+        QVERIFY(delivered);
+        QCOMPARE(seen, (std::vector<std::string>{"2532|Unable to open", "I/O error 32"}));
+        application->SetErrorHandler({});
     }
 
     void CancelAtTheStartPasswordEndsWithoutSaving()

@@ -41,6 +41,17 @@ TEST(FEditFormat, KeysByFormatCharacter)
     }
 }
 
+TEST(FEditFormat, UpperCaseCoversTheCodePageLetters)
+{
+    const std::string format = EffectiveFormat("U", 0);
+    EXPECT_EQ(FormatKey(format, 0, U'\u00e9'), U'\u00c9');
+    EXPECT_EQ(FormatKey(format, 0, U'\u00ff'), U'\u0178');
+    EXPECT_EQ(FormatKey(format, 0, U'\u0161'), U'\u0160');
+    EXPECT_EQ(FormatKey(format, 0, U'\u00f7'), U'\u00f7');
+    EXPECT_EQ(FormatKey(format, 0, U'\u00df'), U'\u00df');
+    EXPECT_FALSE(FormatKey(EffectiveFormat("G", 0), 0, U'\u00e9').has_value());
+}
+
 TEST(FEditFormat, PositionsBeyondTheFormatAcceptAnything)
 {
     EXPECT_EQ(FormatKey("9", 1, U'x'), U'x');

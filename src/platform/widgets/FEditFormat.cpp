@@ -10,7 +10,22 @@ namespace {
 
 bool IsLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-char32_t Upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+// Upper case of the letters a name or password can hold in Windows-1252: ASCII, the Latin-1
+// letters, and the few others of the code page.
+char32_t Upper(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    switch (c) {
+    case 0xFF: return 0x178;  // y with diaeresis
+    case 0x161: return 0x160; // s with caron
+    case 0x153: return 0x152; // oe
+    case 0x17E: return 0x17D; // z with caron
+    default: return c;
+    }
+}
 
 } // namespace
 
