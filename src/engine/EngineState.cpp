@@ -5,6 +5,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
 #include "engine/Sharing.h"
+#include "engine/UndoLog.h"
 
 #include <algorithm>
 
@@ -47,6 +48,13 @@ TableOperation::TableOperation(TableHandle handle, unsigned needs, int keyNumber
         status::Fail(Code::BadKeyNumber);
         return;
     }
+    // A change whose rollback failed left its log behind: it is put back before anything else
+    // is read or changed (on a shared table only while this station holds the table lock;
+    // otherwise the read lock's recovery does it).
+    if (auto* log = dynamic_cast<UndoLog*>(table.undoLog.get());
+        log && log->MustReplay() && (needs & (Needs::Modify | Needs::ReadShared | Needs::Key))
+        && (!table.network || table.network->tableLocked) && !log->ReplayNow(table))
+        return;
     if ((needs & Needs::ReadShared) && table.network && table.network->coordination && !table.network->tableLocked
         && !table.network->readLocked) {
         if (!TakeReadLock(table)) {

@@ -273,10 +273,19 @@ void UnlockTable(TableHandle handle)
             everything = true;
         }
     }
+    // A change whose rollback failed must be put back before the slots replace its log; when
+    // that fails too, the log stays where the slots would go, and the next station to lock or
+    // read-lock (this one included) replays it.
+    bool announce = true;
+    if (UndoLog* log = TableUndoLog(table); log && log->MustReplay() && !log->ReplayNow(table)) {
+        log->GiveUpReplay();
+        Cache().DropTable(table);
+        announce = false;
+    }
     // 2. Announce, 3. flush (single-user engine), 4. give the lock back. The lock is given back
     // even when a step before failed: a station that kept it would stop every other one.
     if (network.coordination) {
-        if (Announce(table, bits, everything) && !table.options.network)
+        if (announce && Announce(table, bits, everything) && !table.options.network)
             FileFlush(table.coordination, false);
         if (!UnlockRegion(table.coordination, SlotsOffset, network.payload))
             status::Fail(Code::TableUnlockFailed);

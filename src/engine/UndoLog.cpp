@@ -434,8 +434,21 @@ bool UndoLog::EndOperation(TableState& table, bool succeeded)
         return true;
     }
     const bool rolledBack = RollBack(table);
+    if (!rolledBack && m_written > 0) {
+        m_mustReplay = true;
+        Cache().DropTable(table);
+    }
     Forget();
     return rolledBack;
+}
+
+bool UndoLog::ReplayNow(TableState& table)
+{
+    if (!ReplayUndoLog(table))
+        return false;
+    m_mustReplay = false;
+    m_fileEmpty = true;
+    return true;
 }
 
 } // namespace zeb::engine

@@ -83,6 +83,14 @@ public:
     // stale bytes.
     void LogFileEmpty(bool empty) { m_fileEmpty = empty; }
 
+    // A rollback that could not be done leaves its log in the file: the table may be half
+    // changed, and nothing may be read or changed before the log is replayed. The entry check
+    // retries the replay (on a shared table only under the table lock); UnlockTable leaves the
+    // log for the recovery of the next lock or read lock when it still fails.
+    bool MustReplay() const { return m_mustReplay; }
+    bool ReplayNow(TableState& table);
+    void GiveUpReplay() { m_mustReplay = false; }
+
 private:
     bool WritePending(TableState& table);
     bool Commit(TableState& table);
@@ -91,6 +99,7 @@ private:
 
     bool m_flushes;
     bool m_fileEmpty = false;
+    bool m_mustReplay = false;
     std::vector<uint8_t> m_entries; // this operation's entries, in order
     size_t m_written = 0;           // bytes of m_entries already in the file
     bool m_tableWritten = false;    // something reached the data or index file

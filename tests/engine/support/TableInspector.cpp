@@ -277,4 +277,42 @@ std::string TableProblems(const std::string& dataPath, const std::string& indexP
     return out.str();
 }
 
+TableContent ReadTableContent(const std::string& dataPath, const std::string& indexPath)
+{
+    TableContent content;
+    DataReport data = InspectDataFile(dataPath);
+    content.dataHeader = {data.firstFree, data.freeCount, data.highestRecord};
+    content.freeChain = data.freeChain;
+    std::string bytes = ReadFileBytes(dataPath);
+    for (int32_t record : data.liveRecords) {
+        size_t at = static_cast<size_t>(record) * static_cast<size_t>(data.recordLength);
+        content.liveRecords.emplace_back(record, bytes.substr(at, static_cast<size_t>(data.recordLength)));
+    }
+    if (data.keyCount > 0) {
+        for (const KeyReport& key : InspectIndexFile(indexPath, data.keyCount)) {
+            TableContent::Key k;
+            k.header = {key.firstFree, key.freeCount, key.highestPage, key.rootPage, key.entryCount};
+            k.entries = key.entries;
+            k.freeChain = key.freeChain;
+            k.pageCounts = key.pageCounts;
+            content.keys.push_back(k);
+        }
+    }
+    return content;
+}
+
+std::string Describe(const TableContent& content)
+{
+    std::ostringstream out;
+    out << "data FirstFree " << content.dataHeader[0] << " FreeCount " << content.dataHeader[1] << " HighestRecord "
+        << content.dataHeader[2] << ", " << content.liveRecords.size() << " live records";
+    for (size_t k = 0; k < content.keys.size(); ++k) {
+        const TableContent::Key& key = content.keys[k];
+        out << "; key " << k + 1 << " FirstFree " << key.header[0] << " FreeCount " << key.header[1] << " HighestPage "
+            << key.header[2] << " RootPage " << key.header[3] << " EntryCount " << key.header[4] << ", "
+            << key.entries.size() << " entries";
+    }
+    return out.str();
+}
+
 } // namespace zeb::test

@@ -68,4 +68,25 @@ std::vector<KeyReport> InspectIndexFile(const std::string& path, int keyCount);
 // All problems of both files, one per line; empty when the table is sound.
 std::string TableProblems(const std::string& dataPath, const std::string& indexPath);
 
+// What a table holds, as its files say: the data header, the free chain, every live record
+// with its bytes, and for each key its header, entries, free chain and tree shape. Tables that
+// hold the same compare equal (the bytes of unused space do not count).
+struct TableContent {
+    std::vector<int32_t> dataHeader; // FirstFree, FreeCount, HighestRecord
+    std::vector<int32_t> freeChain;
+    std::vector<std::pair<int32_t, std::string>> liveRecords;
+    struct Key {
+        std::vector<int32_t> header; // FirstFree, FreeCount, HighestPage, RootPage, EntryCount
+        std::vector<KeyEntry> entries;
+        std::vector<int32_t> freeChain;
+        std::vector<int32_t> pageCounts;
+        bool operator==(const Key& other) const = default;
+    };
+    std::vector<Key> keys;
+    bool operator==(const TableContent& other) const = default;
+};
+TableContent ReadTableContent(const std::string& dataPath, const std::string& indexPath);
+// A few lines naming the headers and counts, for failure messages.
+std::string Describe(const TableContent& content);
+
 } // namespace zeb::test
