@@ -267,6 +267,20 @@ TEST(Import, FailuresAreNumbered)
     importer.Close();
 }
 
+TEST(Import, LineBeyondAnyImportLineIsAnError)
+{
+    // A file without line ends (a binary file, say) is not read into memory whole.
+    TempDir dir;
+    WriteFileBytes(dir.File("huge.TXT"), std::string(TImport::MaxLineLength + 10, 'x'));
+    try {
+        ImportAll(dir.File("huge.TXT"));
+        FAIL() << "no error";
+    } catch (const ZebError& e) {
+        EXPECT_EQ(e.Number(), 3524);
+        EXPECT_EQ(e.Text(), "Error while importing: line 1 is longer than 1048576 characters");
+    }
+}
+
 TEST(Import, ProgressCountsBytes)
 {
     TempDir dir;
