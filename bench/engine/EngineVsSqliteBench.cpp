@@ -5,11 +5,22 @@
 //         SQLite: one table (k TEXT PRIMARY KEY, v BLOB), one transaction, synchronous OFF;
 //   find  100 000 finds by key in random order, each reading its record;
 //   walk  every entry in key order, each reading its record.
+//   store add  20 000 records added the way the program's keyed store adds them, into a new
+//         table:
+//         engine: the table opened as the program opens it (network engine, read-write,
+//                 network and safe mode); for every add LockTable, the next identifier read
+//                 from the last entry of the key, AddRecord, AddKey, UnlockTable;
+//         SQLite: the same table in autocommit mode, one transaction per INSERT, journal_mode
+//                 DELETE and synchronous OFF (so neither side waits for the disk).
 // Keys are the numbers 0..99 999 written with five digits, added in two orders: random (/0), and
 // ascending (/1) as the keyed store adds its identifiers. The finds always come in random order.
 // The engine has the program's 8 page buffers; SQLite keeps its default page cache (2 MB). Files
 // stay in the operating system's cache, so neither side waits for the disk; times are CPU time
 // (user and system) of one whole pass.
+//
+// The store add pass is timed in real time as well as CPU time: much of SQLite's work in that
+// mode is creating and deleting its journal file, part of which the file system does in its own
+// kernel thread, outside the process's CPU time. The summary divides real times for it.
 //
 // Where the time goes (measured with strace -c and perf on the development machine):
 //   - Random order, add: with 8 buffers nearly every add misses twice (an inner page and a leaf
@@ -21,6 +32,23 @@
 //   - Ascending order, walk: the engine reads each record with its own read call (100 000
 //     calls), while SQLite's rows lie in key order in 4 KB pages, about 16 to a page. In random
 //     order SQLite's walk has to jump between pages and the engine is the faster.
+//   - Store add (about 0.4 on ext4; 12.5 us against 31 us an add): the engine makes 13.2 system
+//     calls an add and nothing else of note:
+//       LockTable    fcntl (the slots' region), pread (tag and slots in one read), ftruncate
+//                    (the coordination file cut back at offset 1: an empty undo log)
+//       NextID       none (the key's rightmost pages stay cached; nothing was announced)
+//       AddRecord    pwrite of the log (the data header's image), pwrite of the record, pwrite
+//                    of the data header, ftruncate (the log cut back)
+//       AddKey       pwrite of the log (the leaf's image and the key header's, in one write),
+//                    pwrite of the leaf, pwrite of the key header, ftruncate; a split (one add
+//                    in 31) adds a row append and two page writes: 0.2 pwrite an add
+//       UnlockTable  pwrite of the tag and all 51 slots, fcntl
+//     About two thirds of the time is in the kernel, most of it ext4 updating the inodes of
+//     the files that grow (data file, coordination file) and shrink (the three cuts); the
+//     engine's own computing (page images, the B-tree step, the page encoding) is a few percent.
+//     SQLite makes about 35 system calls an insert in this mode: it creates, writes, chowns and
+//     deletes its journal file every time (open, unlink, fchown), writes 13 pages or headers,
+//     and takes and drops its file locks through 9 fcntl calls.
 
 #include "engine/Engine.h"
 
@@ -109,13 +137,17 @@ bool Check(benchmark::State& state, const char* what)
     return false;
 }
 
-void EngineStart()
+// The engine in the mode a pass needs: single-user for the bulk passes, network for the store's
+// path. Switching modes restarts it.
+void EngineStart(int mode = SingleUserMode)
 {
-    static bool started = false;
-    if (!started) {
-        EngineInit(SingleUserMode, 8);
-        started = Status().ok;
-    }
+    static int started = -1;
+    if (started == mode && EngineStarted())
+        return;
+    if (EngineStarted())
+        EngineExit();
+    EngineInit(mode, 8);
+    started = Status().ok ? mode : -1;
 }
 
 // Builds the engine table; returns false on failure.
@@ -328,6 +360,97 @@ void BM_SqliteWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RecordCount);
 }
 
+constexpr int StoreAdds = 20000;
+
+std::string StoreId(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%05d", n);
+    return text;
+}
+
+// The keyed store's add, StoreAdds times, on a new table opened as the program opens it.
+bool EngineStoreAdds(const std::string& name)
+{
+    const Data& data = TestData(Ascending);
+    CreateTable(name, RecordBytes, {{5, false}});
+    if (!Status().ok)
+        return false;
+    TableHandle table = nullptr;
+    OpenTable(table, name, false, true, true, false);
+    if (!Status().ok)
+        return false;
+    for (int i = 0; i < StoreAdds; ++i) {
+        LockTable(table);
+        if (!Status().ok)
+            return false;
+        // The next identifier: one more than the last entry of the key.
+        ResetKeyCursor(table, 1);
+        int32_t last = 0;
+        std::string key;
+        PrevKey(table, 1, last, key);
+        const std::string id = StoreId((Status().ok ? std::atoi(key.c_str()) : 0) + 1);
+        int32_t number = AddRecord(table, data.records[static_cast<size_t>(i)].data());
+        if (Status().ok)
+            AddKey(table, 1, number, id);
+        if (!Status().ok)
+            return false;
+        UnlockTable(table);
+        if (!Status().ok)
+            return false;
+    }
+    CloseTable(table);
+    return Status().ok;
+}
+
+bool SqliteStoreAdds(const std::string& path)
+{
+    const Data& data = TestData(Ascending);
+    std::filesystem::remove(path);
+    sqlite3* db = SqliteOpen(path);
+    bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO t(k, v) VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < StoreAdds; ++i) {
+        // Autocommit: every INSERT is a transaction of its own, with its own journal file.
+        const std::string key = StoreId(i + 1);
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 2, data.records[static_cast<size_t>(i)].data(), RecordBytes, SQLITE_STATIC);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok;
+}
+
+void BM_EngineStoreAdd(benchmark::State& state)
+{
+    EngineStart(NetworkMode);
+    TestData(Ascending);
+    for (auto _ : state) {
+        if (!EngineStoreAdds(EnginePath("STORE")) && !Check(state, "engine store add"))
+            return;
+    }
+    state.SetItemsProcessed(state.iterations() * StoreAdds);
+    EngineStart(SingleUserMode);
+}
+
+void BM_SqliteStoreAdd(benchmark::State& state)
+{
+    TestData(Ascending);
+    for (auto _ : state) {
+        if (!SqliteStoreAdds(SqlitePath("STORE"))) {
+            state.SkipWithError("SQLite store add failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * StoreAdds);
+}
+
+BENCHMARK(BM_EngineStoreAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteStoreAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
@@ -345,15 +468,20 @@ public:
             if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[name] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Iteration)
+                realMedians[name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration) {
                 times[name] = run.GetAdjustedCPUTime();
+                realTimes[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;
     std::map<std::string, double> times;
+    std::map<std::string, double> realMedians;
+    std::map<std::string, double> realTimes;
 };
 
 } // namespace
@@ -386,6 +514,24 @@ int main(int argc, char** argv)
                 std::printf("%-6s %-10s %10.1f %10.1f %7.2f\n", pass, order == Random ? "random" : "ascending", engine,
                     sqlite, engine / sqlite);
         }
+    }
+    const auto findReal = [&](const std::string& name) {
+        if (auto it = reporter.realMedians.find(name); it != reporter.realMedians.end())
+            return it->second;
+        auto it = reporter.realTimes.find(name);
+        return it == reporter.realTimes.end() ? -1.0 : it->second;
+    };
+    const double engineReal = findReal("BM_EngineStoreAdd/");
+    const double sqliteReal = findReal("BM_SqliteStoreAdd/");
+    if (engineReal > 0 && sqliteReal > 0) {
+        std::printf("\nstore add: 20 000 adds, a table lock around each (engine: network and safe mode;\n"
+                    "SQLite: autocommit, journal_mode DELETE, synchronous OFF), ms per pass\n");
+        std::printf("%-10s %10s %10s %7s\n", "", "engine", "SQLite", "ratio");
+        std::printf("%-10s %10.1f %10.1f %7.2f\n", "real time", engineReal, sqliteReal, engineReal / sqliteReal);
+        const double engineCpu = find("BM_EngineStoreAdd/");
+        const double sqliteCpu = find("BM_SqliteStoreAdd/");
+        if (engineCpu > 0 && sqliteCpu > 0)
+            std::printf("%-10s %10.1f %10.1f %7.2f\n", "CPU time", engineCpu, sqliteCpu, engineCpu / sqliteCpu);
     }
     return 0;
 }

@@ -82,13 +82,15 @@ bool ReadOwnSlot(TableState& table, bool& tagPresent, std::vector<uint8_t>& slot
     return true;
 }
 
-bool WriteStationSlots(TableState& table, const std::vector<uint8_t>& slots)
+bool WriteStationSlots(TableState& table, const std::vector<uint8_t>& slots, bool cut)
 {
     std::vector<uint8_t> bytes(2 + slots.size());
     bytes::PutUInt16(bytes.data(), coordination::SlotsTag);
     std::copy(slots.begin(), slots.end(), bytes.begin() + 2);
     if (!FileWrite(table.coordination, coordination::TagOffset, bytes.data(), bytes.size()))
         return false;
+    if (!cut)
+        return true;
     const int64_t end = coordination::TagOffset + static_cast<int64_t>(bytes.size());
     int64_t size = 0;
     if (!FileSize(table.coordination, size))

@@ -70,9 +70,10 @@ void SetSlotGeometry(NetworkData& network, int keyCount, int stations);
 bool ReadStationSlots(TableState& table, bool& tagPresent, std::vector<uint8_t>& slots);
 // Reads the tag and this station's own slot only.
 bool ReadOwnSlot(TableState& table, bool& tagPresent, std::vector<uint8_t>& slot);
-// Writes 2000 at offset 1 followed by the slots (one write), and cuts the file after them when
-// it is longer.
-bool WriteStationSlots(TableState& table, const std::vector<uint8_t>& slots);
+// Writes 2000 at offset 1 followed by the slots (one write). With `cut`, the file is cut after
+// them when it is longer (a replayed log or a file of another shape may have been there); an
+// unlock, which writes over the lock period's empty log or the slots it read, needs no cut.
+bool WriteStationSlots(TableState& table, const std::vector<uint8_t>& slots, bool cut = true);
 // The slots of a fresh start: this station's zero, every other one all ones (reload everything).
 std::vector<uint8_t> FreshSlots(const NetworkData& network);
 

@@ -166,7 +166,7 @@ bool Announce(TableState& table, const std::vector<uint8_t>& bits, bool everythi
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i] |= bits[i % bits.size()];
     std::fill_n(slots.begin() + static_cast<std::ptrdiff_t>(network.station) * network.slotLength, network.slotLength, 0);
-    if (!WriteStationSlots(table, slots))
+    if (!WriteStationSlots(table, slots, false))
         return false;
     network.notifyEverything = false;
     if (UndoLog* log = TableUndoLog(table))
