@@ -61,17 +61,17 @@ void TOutputForm::SetPDFFileName(const std::string& name)
         m_engineFileName = name;
 }
 
+// The window's document holds unsaved changes whatever the report destination is: a report
+// sent to pages leaves the window's text as unsaved as it was. The flag is stored every time
+// it is set, so that it stays set until the document is saved, cleared or replaced, even when
+// the editor's own modified state is reset.
 bool TOutputForm::ReportChanged() const
 {
-    if (IsPageDestination())
-        return m_changed;
     return m_changed || m_edit->document()->isModified();
 }
 
 void TOutputForm::SetReportChanged(bool changed)
 {
-    if (changed == ReportChanged())
-        return;
     m_changed = changed;
     m_edit->document()->setModified(changed);
 }
@@ -91,10 +91,14 @@ void TOutputForm::PrepareOutput(TReportHandler* handler)
         m_bin = Settings().PaperBin;
     } else {
         // The window's document now takes new report text; saving it asks for a new name
-        // rather than overwriting the file it was opened from.
+        // rather than overwriting the file it was opened from. Page margins and the default
+        // font are not changes of their own: what the document holds stays unsaved if it was
+        // and saved if it was (the report settings dialog prepares the window too).
         m_fileName = Untitled;
+        QTextDocument* document = m_edit->document();
+        const bool modified = document->isModified();
         m_documentWriter.Prepare(Settings());
-        m_edit->document()->setModified(false);
+        document->setModified(modified);
     }
     UpdateCaption();
 }
@@ -246,7 +250,6 @@ void TOutputForm::SetCursor(const QTextCursor& cursor)
 
 void TOutputForm::SetPainting(bool on)
 {
-    m_paintOff = on ? 0 : 1;
     m_edit->setUpdatesEnabled(on);
 }
 

@@ -196,7 +196,6 @@ private:
     int m_zoom = 100;
     int m_destination = 0;
     bool m_active = false;
-    int m_paintOff = 0;
     QPointer<FindReplaceDialog> m_search;
 
     CharacterChooser m_chooseCharacter;

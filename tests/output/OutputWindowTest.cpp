@@ -282,6 +282,35 @@ private slots:
         QCOMPARE(Settings().OutputFiles[0], saved);
     }
 
+    void unsavedTextStaysUnsavedThroughLaterReports()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        QVERIFY(!form.ReportChanged());
+
+        // A report written into the window, then one sent to a PDF file: the window's text is
+        // still unsaved, so leaving the program must offer to save it.
+        form.WriteText("Report text", 0, true, 0);
+        form.SetDestination(2);
+        form.PrepareOutput(nullptr);
+        QVERIFY(form.ReportChanged());
+        interaction.Answer(MessageResult::Cancel);
+        QVERIFY(!form.CloseQuery());
+        QCOMPARE(interaction.Texts().back(), std::string("Output window has been modified. Do you wish to save Untitled?"));
+
+        // Text typed by the user survives the window being prepared again (as saving the
+        // report settings does).
+        form.SetDestination(0);
+        interaction.Answer(MessageResult::No);
+        form.New("");
+        QVERIFY(!form.ReportChanged());
+        QTest::keyClicks(form.Editor(), "typed");
+        form.PrepareOutput(nullptr);
+        QVERIFY(form.ReportChanged());
+        QCOMPARE(interaction.Unscripted(), 0);
+    }
+
     void saveAsTextWritesPlainTextAndKeepsRtfAfterwards()
     {
         test::ScriptedInteraction interaction;
