@@ -13,7 +13,10 @@
 //      in use (10010), put the handle on the open list.
 //   5. Work out the coordination file's state (Coordination.h). A read-only open refuses a
 //      file that is needed or not clean (10440).
-//   6. Not active, network with coordination: no station may be present (10360).
+//   6. Not active, network with coordination: no station may be at work. Either no station is
+//      present, or (a station stopped inside a change while others had the table open) none
+//      holds a lock on its slot: every slot is locked for the rest of the open, as a table lock
+//      would. Otherwise 10360.
 //   7. Network requested: create the network data; with network and coordination take a
 //      station number (10306).
 //   8. Needs recovery: replay the undo log.
@@ -60,8 +63,18 @@ struct OpenProgress {
     bool coordinationCreated = false;
     bool coordinationExisted = false;
     bool guardHeld = false;
+    bool slotsHeld = false; // every station slot, for a recovery while idle stations are present
+    int64_t slotsEnd = 0;
     bool registered = false;
 };
+
+void ReleaseSlots(TableState& table, OpenProgress& progress)
+{
+    if (!progress.slotsHeld)
+        return;
+    progress.slotsHeld = false;
+    UnlockRegion(table.coordination, coordination::OpenGuardOffset + 1, progress.slotsEnd - coordination::OpenGuardOffset - 1);
+}
 
 // Deletes a coordination file this open created, but only while no other handle has it open:
 // an exclusive open proves that, and holding it keeps others out until the name is gone.
@@ -82,6 +95,7 @@ void Undo(OpenProgress& progress)
     TableState& table = *progress.table;
     if (table.network && table.network->station != 0)
         ReleaseStationNumber(table);
+    ReleaseSlots(table, progress);
     if (progress.guardHeld)
         UnlockRegion(table.coordination, coordination::OpenGuardOffset, 1);
     if (progress.registered) {
@@ -208,9 +222,19 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
         if (readOnly && (needed || state != CoordinationState::Clean))
             return status::Fail(Code::ReadOnlyOpenRefused);
     }
-    // 6. Nobody else may be at work when the file is to be initialised or recovered.
-    if (coordinated && state != CoordinationState::Active && !NoStationPresent(table))
-        return status::Fail(Code::RecoveryWhileActive);
+    // 6. Nobody else may be at work when the file is to be initialised or recovered. Stations
+    // that are present but idle hold no slot: with every slot locked (the open guard holds
+    // byte 3 already) they can neither read nor change the table until the open is done, and
+    // the fresh slots tell them to read everything again. Without this, a station that stopped
+    // inside a change would keep every other station from opening the table until one of
+    // those present happened to read it.
+    if (coordinated && state != CoordinationState::Active && !NoStationPresent(table)) {
+        const int64_t slotsEnd = coordination::SlotsOffset + static_cast<int64_t>(slotLength) * (engine.maxStations + 1);
+        if (!LockRegionOnce(table.coordination, coordination::OpenGuardOffset + 1, slotsEnd - coordination::OpenGuardOffset - 1))
+            return status::Fail(Code::RecoveryWhileActive);
+        progress.slotsHeld = true;
+        progress.slotsEnd = slotsEnd;
+    }
     // 7. Network data and station number.
     if (network) {
         try {
@@ -229,7 +253,8 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
     // 9. Fresh slots.
     if (network && needed && state != CoordinationState::Active && !WriteStationSlots(table, FreshSlots(*table.network)))
         return false;
-    // 10. Open guard given back.
+    // 10. Open guard given back (and the slots, when they were taken for a recovery).
+    ReleaseSlots(table, progress);
     if (progress.guardHeld) {
         progress.guardHeld = false;
         if (!UnlockRegion(table.coordination, coordination::OpenGuardOffset, 1))

@@ -38,7 +38,7 @@ TEST_F(OpenStatesTest, ANetworkOpenFindsTheFileInEveryState)
     struct Case {
         const char* what;
         std::function<void(const std::string&)> prepare; // makes the coordination file
-        bool otherStation;                            // a station has the table open meanwhile
+        int otherStation; // 0 none; 1 a station has the table open; 2 and is reading (holds its slot)
         int32_t code;
         bool fresh; // the open wrote fresh slots
     };
@@ -52,13 +52,16 @@ TEST_F(OpenStatesTest, ANetworkOpenFindsTheFileInEveryState)
         return [bytes](const std::string& path) { WriteFileBytes(path, bytes); };
     };
     const std::vector<Case> cases = {
-        {"missing", [](const std::string& path) { std::remove(path.c_str()); }, false, 0, true},
-        {"clean", write(std::string(1, '\0')), false, 0, true},
-        {"active, left by stations that closed", write(activeLeftover), false, 0, false},
-        {"too short to hold anything: recovered", write(std::string(2, '\0')), false, 0, true},
-        {"active, a station at work", nullptr, true, 0, false},
-        {"clean while a station is present", write(std::string(1, '\0')), true, Code::RecoveryWhileActive, false},
-        {"needing recovery while a station is present", write(std::string(2, '\0')), true, Code::RecoveryWhileActive, false},
+        {"missing", [](const std::string& path) { std::remove(path.c_str()); }, 0, 0, true},
+        {"clean", write(std::string(1, '\0')), 0, 0, true},
+        {"active, left by stations that closed", write(activeLeftover), 0, 0, false},
+        {"too short to hold anything: recovered", write(std::string(2, '\0')), 0, 0, true},
+        {"active, another station present", nullptr, 1, 0, false},
+        // A station stopped inside a lock period while another had the table open: the idle
+        // station holds no slot, so the opener may recover (and tells it to reload everything).
+        {"clean while an idle station is present", write(std::string(1, '\0')), 1, 0, true},
+        {"needing recovery while an idle station is present", write(std::string(2, '\0')), 1, 0, true},
+        {"needing recovery while a station is reading", write(std::string(2, '\0')), 2, Code::RecoveryWhileActive, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,6 +70,8 @@ TEST_F(OpenStatesTest, ANetworkOpenFindsTheFileInEveryState)
         if (c.otherStation) {
             other = OpenStation();
             ASSERT_EQ(AddUnderLock(other, "00001"), 1);
+            if (c.otherStation == 2)
+                ASSERT_TRUE(LockRegionOnce(other->coordination, 3 + Station(other), 1));
         }
         if (c.prepare)
             c.prepare(CoordinationFile());
@@ -84,6 +89,10 @@ TEST_F(OpenStatesTest, ANetworkOpenFindsTheFileInEveryState)
                 EXPECT_EQ(after, before);
             EXPECT_EQ(AddUnderLock(table, "00002"), c.otherStation ? 2 : 1) << Code();
             Close(table);
+            if (other) {
+                EXPECT_TRUE(KeyChangedElsewhere(other, 1));
+                EXPECT_EQ(Keys(other), (std::vector<std::string>{"00001", "00002"}));
+            }
         } else {
             EXPECT_EQ(table, nullptr);
             EXPECT_EQ(ReadFileBytes(CoordinationFile()), before) << "a refused open changes nothing";

@@ -119,6 +119,9 @@ TEST_F(StationProcessTest, AnotherProcessesChangesAndLocksReachThisOne)
 TEST_F(StationProcessTest, AStationKilledWhileAddingLosesNothingItReported)
 {
     CreateStoreTable();
+    // A station of this process keeps the table open all along, idle: the station opening after
+    // a kill recovers the table while it is present, and it reads everything again.
+    TableHandle watcher = OpenStation();
     std::mt19937 random(20260512);
     const int rounds = 30;
     int reportedTotal = 0;
@@ -147,11 +150,21 @@ TEST_F(StationProcessTest, AStationKilledWhileAddingLosesNothingItReported)
         DataReport data = InspectDataFile(DataFile());
         KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
         EXPECT_LE(data.liveRecords.size() - key.entries.size(), static_cast<size_t>(round + 1));
+        std::vector<std::string> keys = Keys(table);
         Close(table);
+        // The watcher reads its list again the way the store should: under the table lock, whose
+        // release also clears what was announced to it.
+        EXPECT_TRUE(KeyChangedElsewhere(watcher, 1));
+        LockTable(watcher);
+        EXPECT_EQ(Keys(watcher), keys);
+        UnlockTable(watcher);
+        EXPECT_FALSE(KeyChangedElsewhere(watcher, 1));
         EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
     }
     EXPECT_GT(reportedTotal, rounds);
     EXPECT_GT(killedInsideALockPeriod, 0) << "no kill fell inside a change";
+    EXPECT_EQ(VerifyTable(watcher), std::vector<std::string>{});
+    Close(watcher);
 }
 
 TEST_F(StationProcessTest, SeveralStationsAddingAtOnceKeepEveryRecord)
