@@ -36,12 +36,15 @@
 //   EngineInit(NetworkMode, 8); OpenTable(handle, name, false, true, true, false);
 //   every change: LockTable; reads, AddRecord / AddKey / DeleteKey / DeleteRecord; UnlockTable
 //     (each of the four changes is atomic: it commits at its end, or is rolled back at once and
-//     reports 10001..10004; a crash inside one is undone by the next station to open or lock);
+//     reports 10001..10004; a crash inside one is undone by the next station to open, lock or
+//     read; two changes under one lock, such as a record and its key, are two such units);
 //   reads outside a table lock take a temporary read lock by themselves (ReadRecord with the
 //     locked flag false, FindKey, NextKey, PrevKey, ResetKeyCursor);
 //   a record being edited: LockRecord, ReadRecord / WriteRecord with the locked flag true,
 //     UnlockRecord;
-//   polling: KeyChangedElsewhere(handle, 1);
+//   polling: KeyChangedElsewhere(handle, 1) stays true until this station next releases a table
+//     lock; reading a whole list under LockTable / UnlockTable both avoids a read lock per step
+//     and clears the notice (a lock period that changes nothing announces nothing);
 //   CloseTable; EngineExit.
 
 #include "engine/EngineCodes.h"

@@ -71,7 +71,8 @@ struct KeyDescriptor {
 struct TableOptions {
     bool readOnly = false;
     bool safeMode = false;
-    bool network = false;        // network data present (and the engine runs in network mode)
+    bool network = false;        // network applies: asked for, in a network engine (files shared,
+                                 // a station number taken, no flushes)
     bool noCoordination = false;
 };
 

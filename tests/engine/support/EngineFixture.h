@@ -31,8 +31,8 @@ protected:
     std::string DataFile(const std::string& base = "RESP") const { return m_dir.File(base + ".DAT"); }
     std::string IndexFile(const std::string& base = "RESP") const { return m_dir.File(base + ".IX"); }
 
-    // Opens read-write, exclusive, without network or safe mode (what the engine supports on
-    // its own); fails the test when the open fails.
+    // Opens exclusively, without network or safe mode; fails the test when the open fails.
+    // (Tables shared between stations: NetworkFixture.h.)
     engine::TableHandle Open(const std::string& base = "RESP", bool readOnly = false)
     {
         engine::TableHandle handle = nullptr;
