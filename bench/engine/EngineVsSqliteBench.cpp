@@ -32,8 +32,8 @@
 //   - Ascending order, walk: the engine reads each record with its own read call (100 000
 //     calls), while SQLite's rows lie in key order in 4 KB pages, about 16 to a page. In random
 //     order SQLite's walk has to jump between pages and the engine is the faster.
-//   - Store add (about 0.4 on ext4; 12.5 us against 31 us an add): the engine makes 13.2 system
-//     calls an add and nothing else of note:
+//   - Store add (0.34 to 0.40 on ext4 in the development runs; 8 to 12 us an add against 24 to
+//     31 us): the engine makes 13.2 system calls an add and nothing else of note:
 //       LockTable    fcntl (the slots' region), pread (tag and slots in one read), ftruncate
 //                    (the coordination file cut back at offset 1: an empty undo log)
 //       NextID       none (the key's rightmost pages stay cached; nothing was announced)
