@@ -341,6 +341,55 @@ TEST_F(SharingTest, RequestsRetryInStepsUpToTheirBudget)
     UnlockRecord(a, 1);
 }
 
+TEST_F(SharingTest, LocksThatCannotBeGivenBackAreReported)
+{
+    CreateStoreTable();
+    TableHandle a = OpenStation();
+    ASSERT_EQ(AddUnderLock(a, "00001"), 1);
+    FaultFileSystem fs;
+    ScopedFileSystem installed(fs);
+    // The open guard of a station joining the table. (A refused release leaves the region
+    // locked, so this comes before the table lock's cases.)
+    TableHandle b = nullptr;
+    fs.FailUnlock(1);
+    OpenTable(b, Table(), false, true, true, false);
+    EXPECT_EQ(Code(), Code::OpenGuardUnlockFailed);
+    EXPECT_EQ(b, nullptr);
+
+    struct Case {
+        const char* what;
+        void (*before)(TableHandle);
+        void (*call)(TableHandle&);
+        int32_t code;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"temporary read lock", nullptr, [](TableHandle& t) { FindKey(t, 1, "00001"); }, Code::SlotUnlockFailed, true},
+        {"table lock", [](TableHandle t) { LockTable(t); }, [](TableHandle& t) { UnlockTable(t); }, Code::TableUnlockFailed, true},
+        {"record lock", [](TableHandle t) { LockRecord(t, 1); }, [](TableHandle& t) { UnlockRecord(t, 1); }, Code::RecordUnlockFailed, true},
+        {"record lock at the close", [](TableHandle t) { LockRecord(t, 1); }, [](TableHandle& t) { CloseTable(t); },
+            Code::CloseUnlockRecordFailed, true},
+        {"table lock at the close", [](TableHandle t) { LockTable(t); }, [](TableHandle& t) { CloseTable(t); },
+            Code::CloseUnlockTableFailed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) {
+            c.before(a);
+            ASSERT_TRUE(Status().ok);
+        }
+        fs.Reset();
+        fs.FailUnlock(1);
+        c.call(a);
+        EXPECT_EQ(Code(), c.code);
+        EXPECT_EQ(IsTableOpen(a), c.stillOpen);
+        EXPECT_FALSE(a->network->tableLocked || a->network->readLocked);
+        EXPECT_TRUE(a->network->lockedRecords.empty());
+    }
+    fs.Reset();
+    Close(a);
+}
+
 TEST_F(SharingTest, TheRegionTableCountsUsesPerHandle)
 {
     CreateStoreTable();
