@@ -151,7 +151,7 @@ bool Announce(TableState& table, const std::vector<uint8_t>& bits, bool everythi
 {
     NetworkData& network = *table.network;
     std::vector<uint8_t> slots;
-    if (everything || network.notifyEverything) {
+    if (everything) {
         slots.assign(static_cast<size_t>(network.payload), 0xFF);
     } else if (table.options.safeMode) {
         slots = network.slots;
@@ -168,7 +168,6 @@ bool Announce(TableState& table, const std::vector<uint8_t>& bits, bool everythi
     std::fill_n(slots.begin() + static_cast<std::ptrdiff_t>(network.station) * network.slotLength, network.slotLength, 0);
     if (!WriteStationSlots(table, slots, false))
         return false;
-    network.notifyEverything = false;
     if (UndoLog* log = TableUndoLog(table))
         log->LogFileEmpty(false);
     return true;

@@ -87,11 +87,9 @@ struct NetworkData {
     bool coordination = false; // the coordination file is open and used for locking
     bool tableLocked = false;
     bool readLocked = false;
-    // The slots of the other stations were lost (a replayed undo log, or a lock period that
-    // started without them): the next unlock tells every other station to reload everything.
-    bool notifyEverything = false;
-    // Safe mode: the station slots as they were when the table lock was taken. The undo log
-    // overwrites them during the lock period; the unlock writes them back with the changes.
+    // Safe mode: the station slots as they were when the table lock was taken (all ones for the
+    // other stations when they were lost to a crashed station's log). The undo log overwrites
+    // them during the lock period; the unlock writes them back with the changes.
     std::vector<uint8_t> slots;
     std::vector<int32_t> lockedRecords;
 };

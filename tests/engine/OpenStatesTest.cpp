@@ -70,8 +70,9 @@ TEST_F(OpenStatesTest, ANetworkOpenFindsTheFileInEveryState)
         if (c.otherStation) {
             other = OpenStation();
             ASSERT_EQ(AddUnderLock(other, "00001"), 1);
-            if (c.otherStation == 2)
+            if (c.otherStation == 2) {
                 ASSERT_TRUE(LockRegionOnce(other->coordination, 3 + Station(other), 1));
+            }
         }
         if (c.prepare)
             c.prepare(CoordinationFile());
