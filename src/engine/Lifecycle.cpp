@@ -8,6 +8,7 @@
 #include "engine/RegionLocks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -18,6 +19,12 @@ namespace {
 void DeleteQuietly(const std::string& path)
 {
     CurrentFileSystem().Delete(ExistingCaseVariant(path));
+}
+
+void CloseAtExit()
+{
+    if (Engine().started)
+        EngineExit();
 }
 
 } // namespace
@@ -83,6 +90,11 @@ void EngineInit(int mode, int pageBuffers)
     engine.maxStations = mode == NetworkMode ? coordination::NetworkStations : 0;
     InstallRegionLocking(mode == NetworkMode);
     engine.started = true;
+    // At program end every table still open is closed (its locks given up, its changes
+    // committed). Registered once the engine's state and the file layer exist, so that it runs
+    // before they are destroyed.
+    static const bool closeAtExit = std::atexit(CloseAtExit) == 0;
+    (void)closeAtExit;
 }
 
 void EngineExit()

@@ -11,6 +11,9 @@
 //       "ERROR <code> <what>").
 //   engine_station hold-record <table> <record> <ready>
 //       locks the record, creates <ready>, and waits to be killed.
+//   engine_station add-and-end <table> <identifier>
+//       takes the table lock, adds one record with its key, and ends without unlocking or
+//       closing anything (the engine closes its tables at program end).
 
 #include "engine/Engine.h"
 
@@ -128,6 +131,18 @@ int HoldRecord(const char* name, int32_t record, const char* ready)
         ::pause();
 }
 
+int AddAndEnd(const char* name, const std::string& id)
+{
+    TableHandle table = Open(name);
+    if (!table)
+        return Fail("open");
+    LockTable(table);
+    std::string record = RecordFor(id);
+    int32_t number = AddRecord(table, record.data());
+    AddKey(table, 1, number, id);
+    return Status().ok ? 0 : Fail("add");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +153,8 @@ int main(int argc, char** argv)
     }
     if (argc >= 5 && std::strcmp(argv[1], "hold-record") == 0)
         return HoldRecord(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc >= 4 && std::strcmp(argv[1], "add-and-end") == 0)
+        return AddAndEnd(argv[2], argv[3]);
     std::fprintf(stderr, "usage: engine_station add <table> <count> <report> | hold-record <table> <record> <ready>\n");
     return 1;
 }

@@ -116,6 +116,19 @@ TEST_F(StationProcessTest, AnotherProcessesChangesAndLocksReachThisOne)
     Close(table);
 }
 
+TEST_F(StationProcessTest, AProgramThatEndsWithTablesOpenClosesThem)
+{
+    CreateStoreTable();
+    TableHandle table = OpenStation();
+    ProcessResult ended = RunProcess(StationProgram(), {"add-and-end", Table(), "00007"}, {{}, "", "", 60});
+    ASSERT_EQ(ended.exitCode, 0);
+    // The table lock was given up and the change announced, not left for a recovery.
+    EXPECT_EQ(UInt16At(ReadFileBytes(CoordinationFile()), 1), 2000);
+    EXPECT_TRUE(KeyChangedElsewhere(table, 1));
+    EXPECT_EQ(FindKey(table, 1, "00007"), 1);
+    Close(table);
+}
+
 TEST_F(StationProcessTest, AStationKilledWhileAddingLosesNothingItReported)
 {
     CreateStoreTable();
