@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 
 #include "EngineFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +246,7 @@ protected:
     void CheckWholeTree()
     {
         Close(m_table);
-        KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+        KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
         std::string problems;
         for (const std::string& problem : key.problems)
             problems += problem + "\n";
@@ -303,7 +303,7 @@ TEST_P(BTreeModelTest, AgreesWithAnOrderedModel)
     }
     CheckWholeTree();
     Close(m_table);
-    KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+    KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
     EXPECT_EQ(key.rootPage, 0);
     EXPECT_EQ(key.freeCount, key.highestPage);
     m_table = Open();

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
 #include "EngineFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +51,10 @@ protected:
         }
     }
     // Closes the table, reads the key from disk and opens the table again.
-    KeyReport Inspect()
+    KeyReport Examine()
     {
         Close(m_table);
-        KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+        KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
         EXPECT_TRUE(key.problems.empty()) << key.problems.front();
         m_table = Open();
         return key;
@@ -85,7 +85,7 @@ TEST_F(BTreeTest, The63rdAscendingKeySplitsTheRoot31And1And31)
 {
     Create();
     AddRange(1, 63);
-    KeyReport key = Inspect();
+    KeyReport key = Examine();
     EXPECT_EQ(key.highestPage, 3);
     EXPECT_EQ(key.rootPage, 3);
     EXPECT_EQ(key.height, 2);
@@ -100,12 +100,12 @@ TEST_F(BTreeTest, AFullPageSharesWithANeighbourBeforeSplitting)
 {
     Create();
     AddRange(1, 94); // pages 1 (keys 1..31) and 2 (keys 33..94, full)
-    EXPECT_EQ(Inspect().pageCounts, (std::vector<int32_t>{0, 31, 62, 1}));
+    EXPECT_EQ(Examine().pageCounts, (std::vector<int32_t>{0, 31, 62, 1}));
 
     // Page 2 is the last child: it shares with its left neighbour. T = 63 + 31 = 94 items
     // besides the separator; each page ends with 47 and key 48 becomes the separator.
     AddRange(95, 95);
-    KeyReport key = Inspect();
+    KeyReport key = Examine();
     EXPECT_EQ(key.highestPage, 3) << "no page was allocated";
     EXPECT_EQ(PageEntries(3), Entries(48, 48));
     EXPECT_EQ(PageEntries(1), Entries(1, 47));
@@ -116,9 +116,9 @@ TEST_F(BTreeTest, AFullPageSharesWithANeighbourBeforeSplitting)
         AddKey(m_table, 1, 1000 + i, Id(i * 10 + 5));
         ASSERT_TRUE(Status().ok);
     }
-    EXPECT_EQ(Inspect().pageCounts, (std::vector<int32_t>{0, 62, 47, 1}));
+    EXPECT_EQ(Examine().pageCounts, (std::vector<int32_t>{0, 62, 47, 1}));
     AddKey(m_table, 1, 2000, Id(475));
-    key = Inspect();
+    key = Examine();
     EXPECT_EQ(key.highestPage, 3);
     EXPECT_EQ(key.pageCounts, (std::vector<int32_t>{0, 55, 55, 1}));
     EXPECT_EQ(key.entryCount, 111);
@@ -132,7 +132,7 @@ TEST_F(BTreeTest, UnderflowBorrowsFromARichNeighbour)
     // separator: 32..36 come over and 37 becomes the separator.
     DeleteKey(m_table, 1, 1, Id(10));
     ASSERT_TRUE(Status().ok);
-    KeyReport key = Inspect();
+    KeyReport key = Examine();
     EXPECT_EQ(PageEntries(1), Entries(2, 36));
     EXPECT_EQ(PageEntries(3), Entries(37, 37));
     EXPECT_EQ(PageEntries(2), Entries(38, 73));
@@ -144,7 +144,7 @@ TEST_F(BTreeTest, UnderflowBorrowsFromARichNeighbour)
     for (int i = 68; i <= 73; ++i)
         DeleteKey(m_table, 1, i, Id(i * 10));
     ASSERT_TRUE(Status().ok);
-    key = Inspect();
+    key = Examine();
     std::vector<KeyEntry> left = {{Id(15), 1001}};
     for (const KeyEntry& entry : Entries(2, 33))
         left.push_back(entry);
@@ -162,7 +162,7 @@ TEST_F(BTreeTest, UnderflowMergesWithAPoorNeighbourAndTheRootShrinks)
     // onto the free chain.
     DeleteKey(m_table, 1, 1, Id(10));
     ASSERT_TRUE(Status().ok);
-    KeyReport key = Inspect();
+    KeyReport key = Examine();
     EXPECT_EQ(key.rootPage, 1);
     EXPECT_EQ(key.height, 1);
     EXPECT_EQ(PageEntries(1), Entries(2, 63));
@@ -178,7 +178,7 @@ TEST_F(BTreeTest, EmptiedTreeReturnsEveryPageAndReusesThem)
         DeleteKey(m_table, 1, i, Id(i * 10));
         ASSERT_TRUE(Status().ok) << i;
     }
-    KeyReport key = Inspect();
+    KeyReport key = Examine();
     EXPECT_EQ(key.rootPage, 0);
     EXPECT_EQ(key.entryCount, 0);
     EXPECT_EQ(key.freeCount, key.highestPage);
@@ -186,7 +186,7 @@ TEST_F(BTreeTest, EmptiedTreeReturnsEveryPageAndReusesThem)
     int32_t reused = key.firstFree;
 
     AddRange(1, 1);
-    key = Inspect();
+    key = Examine();
     EXPECT_EQ(key.highestPage, highest);
     EXPECT_EQ(key.rootPage, reused);
     EXPECT_EQ(key.freeCount, highest - 1);
@@ -213,7 +213,7 @@ TEST_F(BTreeTest, DuplicatesAreOrderedByRecordNumber)
     DeleteKey(m_table, 1, 3, "SMITH");
     EXPECT_TRUE(Status().ok);
     EXPECT_EQ(FindKey(m_table, 1, "SMITH"), 7);
-    EXPECT_EQ(Inspect().entries, (std::vector<KeyEntry>{{"JONES", 5}, {"SMITH", 7}}));
+    EXPECT_EQ(Examine().entries, (std::vector<KeyEntry>{{"JONES", 5}, {"SMITH", 7}}));
 }
 
 TEST_F(BTreeTest, WithoutDuplicatesTheStringAloneDecides)
@@ -222,10 +222,10 @@ TEST_F(BTreeTest, WithoutDuplicatesTheStringAloneDecides)
     AddKey(m_table, 1, 1, "00001");
     AddKey(m_table, 1, 2, "00001");
     EXPECT_EQ(Code(), Code::DuplicateKey);
-    EXPECT_EQ(Inspect().entries, (std::vector<KeyEntry>{{"00001", 1}}));
+    EXPECT_EQ(Examine().entries, (std::vector<KeyEntry>{{"00001", 1}}));
     DeleteKey(m_table, 1, 99, "00001");
     EXPECT_TRUE(Status().ok);
-    EXPECT_EQ(Inspect().entryCount, 0);
+    EXPECT_EQ(Examine().entryCount, 0);
     DeleteKey(m_table, 1, 1, "00001");
     EXPECT_EQ(Code(), Code::DeleteKeyNotFound);
 }
@@ -238,7 +238,7 @@ TEST_F(BTreeTest, KeysCompareAsUnsignedBytesShorterFirst)
     for (const char* key : keys)
         AddKey(m_table, 1, ++record, key);
     ASSERT_TRUE(Status().ok);
-    EXPECT_EQ(Inspect().entries,
+    EXPECT_EQ(Examine().entries,
         (std::vector<KeyEntry>{{"", 6}, {"A\x01", 7}, {"AB", 3}, {"ABC", 4}, {"AC", 5}, {"z", 1}, {"\xe9", 2}}));
 }
 

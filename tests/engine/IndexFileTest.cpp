@@ -4,7 +4,7 @@
 #include "engine/IndexFile.h"
 
 #include "EngineFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(IndexFileTest, KeysKeepToTheirOwnColumns)
     EXPECT_EQ(bytes.substr(3298, 874), std::string(874, '\0')) << "key 1's column of row 1 stays zero";
     EXPECT_EQ(UInt16At(bytes, 3298 + 874), 1);
     EXPECT_EQ(bytes.substr(3298 + 874 + 6 + 8, 11), "\x0asecond key");
-    std::vector<KeyReport> keys = InspectIndexFile(IndexFile(), 2);
+    std::vector<KeyReport> keys = ExamineIndexFile(IndexFile(), 2);
     EXPECT_TRUE(keys[0].problems.empty() && keys[1].problems.empty());
     EXPECT_EQ(keys[1].entries, (std::vector<KeyEntry>{{"second key", 9}}));
 }
@@ -138,7 +138,7 @@ TEST_F(IndexFileTest, CapacityZeroIsReadAs62)
         AddKey(table, 1, i, Id(i));
     ASSERT_TRUE(Status().ok);
     Close(table);
-    KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+    KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
     EXPECT_EQ(key.keyLength, 5);
     EXPECT_EQ(key.height, 2) << "62 items per page: the 63rd splits the root";
     EXPECT_TRUE(key.problems.empty());
@@ -167,7 +167,7 @@ TEST_F(IndexFileTest, KeyNumberAndKeyLengthChecks)
     EXPECT_EQ(FindKey(table, 2, std::string(30, 'L')), 1);
     EXPECT_EQ(FindKey(table, 2, longKey), 1);
     Close(table);
-    EXPECT_EQ(InspectIndexFile(IndexFile(), 2)[0].entryCount, 0);
+    EXPECT_EQ(ExamineIndexFile(IndexFile(), 2)[0].entryCount, 0);
 }
 
 TEST_F(IndexFileTest, DamagedPageFreeChainIsReportedNotFollowed)
@@ -180,7 +180,7 @@ TEST_F(IndexFileTest, DamagedPageFreeChainIsReportedNotFollowed)
         DeleteKey(table, 1, i, Id(i));
     ASSERT_TRUE(Status().ok);
     Close(table);
-    KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+    KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
     ASSERT_EQ(key.freeChain.size(), 3u);
     const int64_t firstFreeAt = key.firstFree * 874;
     std::string sound = ReadFileBytes(IndexFile());

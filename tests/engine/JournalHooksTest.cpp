@@ -10,7 +10,7 @@
 
 #include "EngineFixture.h"
 #include "FaultFileSystem.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -290,7 +290,7 @@ TEST_F(JournalHooksTest, WithoutAnUndoLogAHalfDoneChangeLeavesTheTableInUse)
     EXPECT_EQ(Code(), Code::FileSystemError);
     CloseTable(m_table);
     EXPECT_TRUE(Status().ok);
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 1);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 1);
     OpenTable(m_table, Table(), false, false, false, false);
     EXPECT_EQ(Code(), Code::MustRebuild);
 
@@ -302,7 +302,7 @@ TEST_F(JournalHooksTest, WithoutAnUndoLogAHalfDoneChangeLeavesTheTableInUse)
     DeleteKey(m_table, 1, 32, Id(32));
     EXPECT_EQ(Code(), Code::FileSystemError);
     Close(m_table);
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 0);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 0);
 }
 
 } // namespace

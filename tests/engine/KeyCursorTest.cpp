@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
 #include "EngineFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_F(KeyCursorTest, WalksADeepTreeBothWays)
         AddKey(m_table, 1, n + 1, Id(n));
     ASSERT_TRUE(Status().ok);
     Close(m_table);
-    ASSERT_EQ(InspectIndexFile(IndexFile(), 2)[0].height, 3);
+    ASSERT_EQ(ExamineIndexFile(IndexFile(), 2)[0].height, 3);
     m_table = Open();
 
     ResetKeyCursor(m_table, 1);

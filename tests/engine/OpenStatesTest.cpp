@@ -7,7 +7,7 @@
 
 #include "FaultFileSystem.h"
 #include "NetworkFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "EngineFixture.h"
 #include "FaultFileSystem.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST_F(RecordTest, FreeChainIsLastInFirstOut)
     ASSERT_TRUE(Status().ok);
     Close(m_table);
 
-    DataReport data = InspectDataFile(DataFile());
+    DataReport data = ExamineDataFile(DataFile());
     EXPECT_EQ(data.firstFree, 5);
     EXPECT_EQ(data.freeCount, 2);
     EXPECT_EQ(Int32At(Slot(5), 0), 3);
@@ -117,7 +117,7 @@ TEST_F(RecordTest, RecordNumberChecks)
     DeleteRecord(m_table, 2);
     EXPECT_EQ(Code(), Code::RecordNumberOutOfRange);
     Close(m_table);
-    EXPECT_EQ(InspectDataFile(DataFile()).freeChain, std::vector<int32_t>{2});
+    EXPECT_EQ(ExamineDataFile(DataFile()).freeChain, std::vector<int32_t>{2});
     m_table = Open();
 
     std::string record = Record(Length, 'w');
@@ -138,7 +138,7 @@ TEST_F(RecordTest, TheTableIsMarkedInUseFromTheFirstChangeToTheClose)
     EXPECT_EQ(ReadFileBytes(DataFile())[20], 1);
     EXPECT_EQ(Int32At(ReadFileBytes(DataFile()), 8), 0) << "the header itself waits for the close";
     Close(m_table);
-    DataReport data = InspectDataFile(DataFile());
+    DataReport data = ExamineDataFile(DataFile());
     EXPECT_EQ(data.inUse, 0);
     EXPECT_EQ(data.highestRecord, 1);
 
@@ -227,7 +227,7 @@ TEST_F(RecordTest, FailedRecordWriteGivesTheNumberBack)
     EXPECT_EQ(RecordSlots(m_table), 3);
     EXPECT_EQ(AddRecord(m_table, record.data()), 3);
     Close(m_table);
-    EXPECT_TRUE(InspectDataFile(DataFile()).problems.empty());
+    EXPECT_TRUE(ExamineDataFile(DataFile()).problems.empty());
 }
 
 TEST_F(RecordTest, ReadPastLockDeliversTheRestOfTheRecord)

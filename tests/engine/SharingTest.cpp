@@ -10,7 +10,7 @@
 
 #include "FaultFileSystem.h"
 #include "NetworkFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -459,11 +459,11 @@ TEST_F(SharingTest, WithoutSafeModeTheTableIsMarkedInUseOnlyWhileItChanges)
     LockTable(a);
     std::string record = RecordFor("00001");
     int32_t number = AddRecord(a, record.data());
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 1);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 1);
     AddKey(a, 1, number, "00001");
     UnlockTable(a);
     ASSERT_TRUE(Status().ok);
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 0);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 0);
     EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "") << "everything is written at the unlock";
     EXPECT_TRUE(KeyChangedElsewhere(b, 1));
     EXPECT_EQ(FindKey(b, 1, "00001"), 1);
@@ -473,9 +473,9 @@ TEST_F(SharingTest, WithoutSafeModeTheTableIsMarkedInUseOnlyWhileItChanges)
     LockRecord(a, number);
     std::string changed = RecordFor("CHG01");
     WriteRecord(a, number, changed.data(), true);
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 1);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 1);
     Close(a);
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 0);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 0);
     Close(b);
     a = OpenStation();
     EXPECT_TRUE(IsTableOpen(a));
@@ -550,7 +550,7 @@ TEST_F(SharingTest, ASingleUserEngineLocksWithoutTheSystem)
     EXPECT_EQ(AddUnderLock(a, "00002"), 2) << Code();
     Close(a);
     EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
-    EXPECT_EQ(InspectDataFile(DataFile()).inUse, 0);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 0);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "NetworkFixture.h"
 #include "Process.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -160,8 +160,8 @@ TEST_F(StationProcessTest, AStationKilledWhileAddingLosesNothingItReported)
         EXPECT_EQ(VerifyTable(table), std::vector<std::string>{});
         ExpectReportedAddsPresent(table, reported);
         // A kill between an add's record and its key leaves that one record without a key.
-        DataReport data = InspectDataFile(DataFile());
-        KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+        DataReport data = ExamineDataFile(DataFile());
+        KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
         EXPECT_LE(data.liveRecords.size() - key.entries.size(), static_cast<size_t>(round + 1));
         std::vector<std::string> keys = Keys(table);
         Close(table);

@@ -3,7 +3,7 @@
 
 #include "EngineFixture.h"
 #include "FaultFileSystem.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +186,7 @@ TEST_F(TableLifecycleTest, ExtensionsInAnotherLetterCaseAreFound)
     AddKey(table, 1, 1, "00001");
     EXPECT_TRUE(Status().ok);
     Close(table);
-    EXPECT_EQ(InspectIndexFile(Dir().File("RESP.ix"), 1)[0].entryCount, 1);
+    EXPECT_EQ(ExamineIndexFile(Dir().File("RESP.ix"), 1)[0].entryCount, 1);
     DeleteTableFiles(Table());
     EXPECT_TRUE(Status().ok);
     EXPECT_TRUE(std::filesystem::is_empty(Dir().Path()));
@@ -206,7 +206,7 @@ TEST_F(TableLifecycleTest, FailedCommitKeepsTheTableOpen)
     CloseTable(table);
     EXPECT_TRUE(Status().ok);
     EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
-    EXPECT_EQ(InspectIndexFile(IndexFile(), 1)[0].entryCount, 1);
+    EXPECT_EQ(ExamineIndexFile(IndexFile(), 1)[0].entryCount, 1);
 }
 
 TEST_F(TableLifecycleTest, EngineExitCommitsAndClosesEveryTable)
@@ -221,8 +221,8 @@ TEST_F(TableLifecycleTest, EngineExitCommitsAndClosesEveryTable)
     EngineExit();
     EXPECT_TRUE(Status().ok);
     EXPECT_FALSE(IsTableOpen(a));
-    EXPECT_EQ(InspectIndexFile(IndexFile("A"), 1)[0].entries, (std::vector<KeyEntry>{{"KEY", 7}}));
-    DataReport data = InspectDataFile(DataFile("B"));
+    EXPECT_EQ(ExamineIndexFile(IndexFile("A"), 1)[0].entries, (std::vector<KeyEntry>{{"KEY", 7}}));
+    DataReport data = ExamineDataFile(DataFile("B"));
     EXPECT_EQ(data.highestRecord, 1);
     EXPECT_EQ(data.inUse, 0);
 }

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 
 #include "EngineFixture.h"
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(Status().ok) << Code();
         Close(table);
         ASSERT_EQ(TableProblems(DataFile(), IndexFile()), "");
-        KeyReport key = InspectIndexFile(IndexFile(), 1)[0];
+        KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
         ASSERT_GT(key.freeCount, 0);
         ASSERT_EQ(key.height, 2);
         m_key = key;

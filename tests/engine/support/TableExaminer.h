@@ -32,7 +32,7 @@ struct DataReport {
 
 // Header, file size against HighestRecord, the free chain (no loops, links in range, length
 // FreeCount) and which records are live (first 4 bytes zero and not on the chain).
-DataReport InspectDataFile(const std::string& path);
+DataReport ExamineDataFile(const std::string& path);
 
 struct KeyEntry {
     std::string key;
@@ -63,7 +63,7 @@ struct KeyReport {
 // record number with duplicates), every non-root page at least half full and at most full,
 // every leaf at the same depth, EntryCount, the free chain, and every page either in the tree
 // or on the free chain, exactly once.
-std::vector<KeyReport> InspectIndexFile(const std::string& path, int keyCount);
+std::vector<KeyReport> ExamineIndexFile(const std::string& path, int keyCount);
 
 // All problems of both files, one per line; empty when the table is sound.
 std::string TableProblems(const std::string& dataPath, const std::string& indexPath);

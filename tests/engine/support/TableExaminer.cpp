@@ -1,4 +1,4 @@
-#include "TableInspector.h"
+#include "TableExaminer.h"
 
 #include "TempDir.h"
 
@@ -63,7 +63,7 @@ void ShrinkFile(const std::string& path, int64_t size) { std::filesystem::resize
 
 int64_t FileSizeOf(const std::string& path) { return static_cast<int64_t>(std::filesystem::file_size(path)); }
 
-DataReport InspectDataFile(const std::string& path)
+DataReport ExamineDataFile(const std::string& path)
 {
     DataReport report;
     std::string bytes = ReadFileBytes(path);
@@ -199,7 +199,7 @@ struct TreeWalk {
 
 } // namespace
 
-std::vector<KeyReport> InspectIndexFile(const std::string& path, int keyCount)
+std::vector<KeyReport> ExamineIndexFile(const std::string& path, int keyCount)
 {
     std::string bytes = ReadFileBytes(path);
     std::vector<KeyReport> keys(static_cast<size_t>(keyCount));
@@ -265,11 +265,11 @@ std::vector<KeyReport> InspectIndexFile(const std::string& path, int keyCount)
 std::string TableProblems(const std::string& dataPath, const std::string& indexPath)
 {
     std::ostringstream out;
-    DataReport data = InspectDataFile(dataPath);
+    DataReport data = ExamineDataFile(dataPath);
     for (const std::string& problem : data.problems)
         out << "data: " << problem << "\n";
     if (data.keyCount > 0) {
-        for (const KeyReport& key : InspectIndexFile(indexPath, data.keyCount)) {
+        for (const KeyReport& key : ExamineIndexFile(indexPath, data.keyCount)) {
             for (const std::string& problem : key.problems)
                 out << problem << "\n";
         }
@@ -280,7 +280,7 @@ std::string TableProblems(const std::string& dataPath, const std::string& indexP
 TableContent ReadTableContent(const std::string& dataPath, const std::string& indexPath)
 {
     TableContent content;
-    DataReport data = InspectDataFile(dataPath);
+    DataReport data = ExamineDataFile(dataPath);
     content.dataHeader = {data.firstFree, data.freeCount, data.highestRecord};
     content.freeChain = data.freeChain;
     std::string bytes = ReadFileBytes(dataPath);
@@ -289,7 +289,7 @@ TableContent ReadTableContent(const std::string& dataPath, const std::string& in
         content.liveRecords.emplace_back(record, bytes.substr(at, static_cast<size_t>(data.recordLength)));
     }
     if (data.keyCount > 0) {
-        for (const KeyReport& key : InspectIndexFile(indexPath, data.keyCount)) {
+        for (const KeyReport& key : ExamineIndexFile(indexPath, data.keyCount)) {
             TableContent::Key k;
             k.header = {key.firstFree, key.freeCount, key.highestPage, key.rootPage, key.entryCount};
             k.entries = key.entries;
