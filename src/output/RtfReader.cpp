@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,6 +41,23 @@ constexpr int DefaultSideMarginTwips = 1800;
 constexpr int DefaultTopMarginTwips = 1440;
 // A rule read from a line shape is 0.01 inch high, as DrawBox makes it.
 constexpr int RuleHeightTwips = 14;
+// Numeric parameters are held within this bound (over 11 000 inches in twips), so that sums and
+// products of lengths, scales and positions stay inside an int whatever a file says.
+constexpr long long ParameterLimit = 1 << 24;
+
+// Characters that carry nothing to show and that the document must not hold as text: control
+// characters (a carriage return would even split the paragraph behind the reader's back), the
+// paragraph separator and the object replacement character, which marks drawing objects.
+bool Unshowable(QChar ch)
+{
+    return (ch.unicode() < 0x20 && ch != QLatin1Char('\t')) || ch == QChar::ParagraphSeparator ||
+           ch == QChar::ObjectReplacementCharacter;
+}
+
+int ScaledTwips(int twips, int percent)
+{
+    return static_cast<int>(std::clamp(static_cast<long long>(twips) * percent / 100, -ParameterLimit, ParameterLimit));
+}
 
 enum class Destination {
     Text,
@@ -171,7 +189,6 @@ private:
     QByteArray m_pictureType;
     QByteArray m_pictureHex;
     QByteArray m_pictureBinary;
-    int m_pictureWidthPixels = 0, m_pictureHeightPixels = 0;
     int m_pictureGoalWidth = 0, m_pictureGoalHeight = 0;
     int m_pictureScaleX = 100, m_pictureScaleY = 100;
     bool m_pictureFramed = false;
@@ -279,7 +296,7 @@ void Reader::TextChar(QChar ch)
     }
     switch (State().destination) {
     case Destination::Text:
-        if (State().chars.hidden)
+        if (State().chars.hidden || Unshowable(ch))
             return;
         if (m_cellEnded) {
             m_cellEnded = false;
@@ -293,6 +310,8 @@ void Reader::TextChar(QChar ch)
         m_paragraphHasContent = true;
         return;
     case Destination::FontTable:
+        if (Unshowable(ch))
+            return;
         if (ch == QLatin1Char(';')) {
             m_fonts[m_fontNumber] = m_fontName.trimmed();
             m_fontName.clear();
@@ -363,8 +382,8 @@ void Reader::FinishPicture()
         width = InchesToTwips(image.width() / 96.0);
         height = InchesToTwips(image.height() / 96.0);
     }
-    picture.widthTwips = width * m_pictureScaleX / 100;
-    picture.heightTwips = height * m_pictureScaleY / 100;
+    picture.widthTwips = ScaledTwips(width, m_pictureScaleX);
+    picture.heightTwips = ScaledTwips(height, m_pictureScaleY);
     picture.framed = m_pictureFramed;
     InsertObject(PictureFormat(picture));
 }
@@ -487,7 +506,6 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
         m_pictureType.clear();
         m_pictureHex.clear();
         m_pictureBinary.clear();
-        m_pictureWidthPixels = m_pictureHeightPixels = 0;
         m_pictureGoalWidth = m_pictureGoalHeight = 0;
         m_pictureScaleX = m_pictureScaleY = 100;
         m_pictureFramed = false;
@@ -710,10 +728,6 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
     else if (word == "pngblip" || word == "jpegblip" || word == "wmetafile" || word == "emfblip" ||
              word == "dibitmap" || word == "wbitmap" || word == "macpict" || word == "pmmetafile") {
         m_pictureType = word == "pngblip" ? "png" : word == "jpegblip" ? "jpeg" : word;
-    } else if (word == "picw") {
-        m_pictureWidthPixels = value;
-    } else if (word == "pich") {
-        m_pictureHeightPixels = value;
     } else if (word == "picwgoal") {
         m_pictureGoalWidth = value;
     } else if (word == "pichgoal") {
@@ -768,19 +782,24 @@ RtfReadResult Reader::Read()
                     ++i;
                 const QByteArray word = m_rtf.mid(start, i - start);
                 bool hasParameter = false;
-                int parameter = 0;
+                long long number = 0; // saturates far beyond any real parameter
                 if (i < size && (m_rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(m_rtf[i])))) {
-                    const qsizetype numberStart = i;
-                    ++i;
-                    while (i < size && std::isdigit(static_cast<unsigned char>(m_rtf[i])))
+                    const bool negative = m_rtf[i] == '-';
+                    if (negative)
                         ++i;
-                    parameter = m_rtf.mid(numberStart, i - numberStart).toInt();
+                    while (i < size && std::isdigit(static_cast<unsigned char>(m_rtf[i]))) {
+                        number = std::min(number * 10 + (m_rtf[i] - '0'), 1LL << 40);
+                        ++i;
+                    }
+                    if (negative)
+                        number = -number;
                     hasParameter = true;
                 }
+                const int parameter = static_cast<int>(std::clamp(number, -ParameterLimit, ParameterLimit));
                 if (i < size && m_rtf[i] == ' ')
                     ++i;
-                if (word == "bin" && hasParameter && parameter > 0) {
-                    const QByteArray data = m_rtf.mid(i, parameter);
+                if (word == "bin" && hasParameter && number > 0) {
+                    const QByteArray data = m_rtf.mid(i, static_cast<qsizetype>(std::min<long long>(number, size - i)));
                     if (State().destination == Destination::Picture)
                         m_pictureBinary += data;
                     i += data.size();
@@ -797,8 +816,10 @@ RtfReadResult Reader::Read()
                 case '\'': {
                     const QByteArray hex = m_rtf.mid(i, 2);
                     i += hex.size();
-                    const char byte = static_cast<char>(hex.toInt(nullptr, 16));
-                    Text(FromCp1252(std::string(1, byte)));
+                    bool ok = false;
+                    const int byte = hex.toInt(&ok, 16);
+                    if (ok)
+                        Text(FromCp1252(std::string(1, static_cast<char>(byte))));
                     break;
                 }
                 case '*':

@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("no final paragraph mark") << QByteArray("{\\rtf1 a\\par b}") << QString("a\nb");
         QTest::newRow("final paragraph mark") << QByteArray("{\\rtf1 a\\par b\\par}") << QString("a\nb");
         QTest::newRow("empty last paragraph kept") << QByteArray("{\\rtf1 a\\par\\par}") << QString("a\n");
+        QTest::newRow("control characters and bad hex are dropped")
+            << QByteArray("{\\rtf1 a\\'00b\\'zzc\\u13?d\\u65532?e\\u8233?f}") << QString("abcdef");
     }
 
     void ordinaryRtfConstructs()
@@ -279,6 +281,30 @@ private slots:
         QCOMPARE(QImage::fromData(scaled.data).size(), QSize(4, 2));
         QCOMPARE(ReadPicture(objects[2].format).data, png);
         QCOMPARE(pictures.document->toPlainText().remove(QChar::ObjectReplacementCharacter), QString("abc"));
+    }
+
+    void outOfRangeNumbersAreHeldInRange()
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QByteArray rtf = "{\\rtf1\\li2147483647\\fi-99999999999999999999 x{\\pict\\pngblip\\picwgoal2147483647"
+                               "\\pichgoal1440\\picscalex2147483647 " +
+                               png.toHex() +
+                               "}{\\shp{\\*\\shpinst\\shpleft-2147483647\\shpright2147483647\\shptop0\\shpbottom9"
+                               "{\\sp{\\sn shapeType}{\\sv 1}}}}\\par}";
+        const Loaded loaded = Load(rtf);
+        const ParagraphValues paragraph = ReadParagraphValues(loaded.document->firstBlock().blockFormat());
+        QCOMPARE(paragraph.leftTwips, 1 << 24);
+        QCOMPARE(paragraph.firstTwips, 0);
+        const auto objects = test::Objects(*loaded.document);
+        QCOMPARE(objects.size(), size_t(2));
+        QCOMPARE(ReadPicture(objects[0].format).widthTwips, 1 << 24);
+        QCOMPARE(ReadPicture(objects[0].format).heightTwips, 1440);
+        QCOMPARE(ReadShape(objects[1].format).widthTwips, 1 << 25);
     }
 
     void notRtfIsLeftAlone()
