@@ -1,10 +1,9 @@
 #include "output/DocumentWriter.h"
 
 #include "output/OutputUnits.h"
+#include "output/ReportPicture.h"
 
 #include "platform/Defaults.h"
-#include "platform/FileRoutines.h"
-#include "platform/Interaction.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,8 +15,6 @@
 namespace zeb::output {
 
 namespace {
-
-constexpr int MissingPictureHelp = 2042;
 
 QList<QTextOption::Tab> SortedTabs(QList<QTextOption::Tab> tabs)
 {
@@ -192,24 +189,14 @@ void DocumentWriter::DrawBox(int32_t colour, double height, double width, double
     shape.widthTwips = InchesToTwips(width);
     shape.heightTwips = InchesToTwips(height);
     shape.colour = colour;
-    QTextCursor cursor = m_host.Cursor();
-    const QTextCharFormat textFormat = cursor.charFormat();
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), ShapeFormat(shape));
-    cursor.setCharFormat(textFormat);
-    m_host.SetCursor(cursor);
-    m_host.MarkChanged();
+    InsertObject(ShapeFormat(shape));
 }
 
 void DocumentWriter::InsertPicture(const std::string& fileName, bool framed, double height, double width)
 {
-    QImage image;
-    if (FileExists(fileName))
-        image.load(FromUtf8(fileName));
-    if (image.isNull()) {
-        ShowMessage(MessageType::Error, "Unable to open " + fileName + ".", ButtonOk | ButtonHelp,
-                    MissingPictureHelp);
+    const QImage image = LoadReportPicture(fileName);
+    if (image.isNull())
         return;
-    }
     PictureValues picture;
     QBuffer buffer(&picture.data);
     buffer.open(QIODevice::WriteOnly);
@@ -218,9 +205,15 @@ void DocumentWriter::InsertPicture(const std::string& fileName, bool framed, dou
     picture.widthTwips = InchesToTwips(width);
     picture.heightTwips = InchesToTwips(height);
     picture.framed = framed;
+    InsertObject(PictureFormat(picture));
+}
+
+void DocumentWriter::InsertObject(const QTextCharFormat& objectFormat)
+{
+    // The object takes one character at the caret; the text after it keeps the caret's format.
     QTextCursor cursor = m_host.Cursor();
     const QTextCharFormat textFormat = cursor.charFormat();
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), PictureFormat(picture));
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat);
     cursor.setCharFormat(textFormat);
     m_host.SetCursor(cursor);
     m_host.MarkChanged();

@@ -71,6 +71,7 @@ public:
 
 private:
     void ApplyBlockFormat(const QTextBlockFormat& format);
+    void InsertObject(const QTextCharFormat& objectFormat);
 
     DocumentHost& m_host;
     CharacterValues m_base;

@@ -1,13 +1,9 @@
 #include "output/PageWriter.h"
 
 #include "output/OutputUnits.h"
+#include "output/ReportPicture.h"
 
 #include "platform/Defaults.h"
-#include "platform/FileRoutines.h"
-#include "platform/Interaction.h"
-#include "platform/StringRoutines.h"
-
-#include <QImage>
 
 #include <algorithm>
 
@@ -15,7 +11,6 @@ namespace zeb::output {
 
 namespace {
 
-constexpr int MissingPictureHelp = 2042;
 // Heading boxes stand this far outside the text on every side but the bottom.
 constexpr double BoxPadding = 0.02;
 // A lone tab written by itself moves the pen by the width of this text.
@@ -362,14 +357,9 @@ void PageWriter::InsertPicture(const std::string& fileName, bool framed, double 
 {
     if (!m_canvas)
         return;
-    QImage image;
-    if (FileExists(fileName))
-        image.load(FromUtf8(fileName));
-    if (image.isNull()) {
-        ShowMessage(MessageType::Error, "Unable to open " + fileName + ".", ButtonOk | ButtonHelp,
-                    MissingPictureHelp);
+    const QImage image = LoadReportPicture(fileName);
+    if (image.isNull())
         return;
-    }
     // A picture that would run past the bottom margin starts a new page, unless it already
     // stands at the top of one.
     if (m_y + height > Bottom() + 1e-9 && m_y > m_topMargin + 1e-9)
