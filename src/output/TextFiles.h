@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QTextCharFormat>
 
-#include <functional>
 #include <string>
 
 class QTextCursor;
@@ -18,9 +17,8 @@ namespace zeb::output {
 
 constexpr qint64 TextBlockSize = 3072;
 
-// Throws ZebError when the file cannot be read. afterBlock runs after every block inserted.
-void InsertTextFile(const std::string& path, QTextCursor& cursor, const QTextCharFormat& format,
-                    const std::function<void()>& afterBlock = {});
+// Throws ZebError when the file cannot be read.
+void InsertTextFile(const std::string& path, QTextCursor& cursor, const QTextCharFormat& format);
 
 QByteArray PlainText(const QTextDocument& document);
 

@@ -421,6 +421,19 @@ private slots:
         test::WriteFileBytes(m_dir->File("OLD.TXT"), "caf\xE9\r\n");
         form.Open("OLD.TXT");
         QCOMPARE(form.Document()->firstBlock().text(), QString("caf\u00E9"));
+
+        // Its first accented letter as the very last byte of the file or of a block.
+        test::WriteFileBytes(m_dir->File("END.TXT"), "caf\xE9");
+        form.Open("END.TXT");
+        QCOMPARE(form.Document()->toPlainText(), QString("caf\u00E9"));
+        test::WriteFileBytes(m_dir->File("EDGE.TXT"), std::string(3071, 'a') + "\xE9\r\nnext \xE8");
+        form.Open("EDGE.TXT");
+        QCOMPARE(form.Document()->firstBlock().text(), QString(3071, 'a') + QString("\u00E9"));
+        QCOMPARE(form.Document()->lastBlock().text(), QString("next \u00E8"));
+        // UTF-8 letters cut by a block boundary are whole.
+        test::WriteFileBytes(m_dir->File("CUT.TXT"), std::string(3071, 'a') + "\xC3\xA9 and \xE2\x82\xAC");
+        form.Open("CUT.TXT");
+        QCOMPARE(form.Document()->toPlainText(), QString(3071, 'a') + QString("\u00E9 and \u20AC"));
     }
 
     void saveFailuresAreReportedWithTheirNumbers()
