@@ -195,8 +195,11 @@ void PageWriter::PrintText(std::string text, bool endLine)
         size_t n = Fit(*m_canvas, text, m_sectionRight - m_penX);
         if (n == 0) {
             const std::string word = text.substr(0, text.find(' '));
+            // A word wider than the whole section is cut at half its length plus one. The
+            // half is the word's, not the whole text's: with text after the word, half of
+            // everything would put the word and more on one line, far past the right edge.
             if (m_canvas->TextWidth(word) > m_sectionRight - m_sectionLeft)
-                n = std::min(text.size(), text.size() / 2 + 1);
+                n = word.size() / 2 + 1;
             else if (++emptyLines > 1)
                 n = std::max<size_t>(1, word.size()); // never give the same text an endless run of empty lines
         }

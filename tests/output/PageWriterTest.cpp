@@ -118,6 +118,12 @@ TEST_F(PageWriterTest, LaysTextOutLikeTheReportsExpect)
              w.WriteText("abcdefghijklmnopqrstuvwxyz", 0, true, StylePlain);
          },
          {"Text 1.00 1.00 abcdefghijklmn", "Text 1.00 1.20 opqrstu", "Text 1.00 1.40 vwxyz"}},
+        {"a wide word with text after it is cut at half the word",
+         [](PageWriter& w) {
+             Narrow(w);
+             w.WriteText("abcdefghijklmnopqrstuvwxyz end of it", 0, true, StylePlain);
+         },
+         {"Text 1.00 1.00 abcdefghijklmn", "Text 1.00 1.20 opqrstu", "Text 1.00 1.40 vwxyz end", "Text 1.00 1.60 of it"}},
         {"a word that fits the section goes whole to the next line",
          [](PageWriter& w) {
              Narrow(w);
