@@ -13,6 +13,7 @@
 // therefore opens the files itself; a handle copied by dup() or inherited through fork() shares
 // its locks with the original.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,8 +24,10 @@ namespace zeb::engine {
 // The three switches of an open.
 enum class Access { ReadWrite, ReadOnly };
 // Shared: other handles may open the file too. Exclusive: no other handle, in this process or
-// another, may have the file open at the same time; the open fails when one has.
+// another, may have the file open at the same time; the open fails when one has, with
+// ShareRefused.
 enum class Share { Shared, Exclusive };
+inline constexpr int ShareRefused = EBUSY;
 // CreateAlways makes the file empty, creating it when it is missing.
 enum class Disposition { OpenExisting, CreateAlways };
 

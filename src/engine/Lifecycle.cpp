@@ -21,6 +21,27 @@ void DeleteQuietly(const std::string& path)
     CurrentFileSystem().Delete(ExistingCaseVariant(path));
 }
 
+// The system lets a file be deleted while others have it open: a station with the table open
+// would go on working in files nobody can open again, and everything it changed from then on
+// would be lost. So the files of a table that is open (its files held by some handle, in this
+// process or another; an exclusive open is refused) are not deleted, and nothing is: 10140, as
+// for a file in use.
+bool NoFileInUse(const TableFiles& files)
+{
+    FileSystem& fs = CurrentFileSystem();
+    for (const std::string* path : {&files.index, &files.coordination, &files.data}) {
+        FileSystem::Handle handle = -1;
+        const int error = fs.Open(ExistingCaseVariant(*path), Access::ReadWrite, Share::Exclusive, Disposition::OpenExisting, handle);
+        if (error == 0)
+            fs.Close(handle);
+        if (error == ShareRefused) {
+            status::RecordOsFailure(OsOperation::Delete, ShareRefused);
+            return status::Fail(Code::FileSystemError);
+        }
+    }
+    return true;
+}
+
 void CloseAtExit()
 {
     if (Engine().started)
@@ -147,7 +168,7 @@ void CreateTable(const std::string& name, int32_t recordLength, const std::vecto
         }
     }
     TableFiles files;
-    if (!TableFileNames(name, files))
+    if (!TableFileNames(name, files) || !NoFileInUse(files))
         return;
     try {
         DeleteQuietly(files.index);
@@ -169,7 +190,7 @@ void DeleteTableFiles(const std::string& name)
     if (!BeginGlobalOperation())
         return;
     TableFiles files;
-    if (!TableFileNames(name, files))
+    if (!TableFileNames(name, files) || !NoFileInUse(files))
         return;
     DeleteQuietly(files.index);
     DeleteQuietly(files.coordination);

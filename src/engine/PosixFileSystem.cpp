@@ -34,7 +34,7 @@ int TakeShareLock(int fd, Access access, Share share)
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP)
         return 0;
     // Refused because another handle holds the file: reported as a sharing conflict.
-    return EBUSY;
+    return ShareRefused;
 }
 
 } // namespace

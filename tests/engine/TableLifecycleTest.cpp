@@ -116,6 +116,32 @@ TEST_F(TableLifecycleTest, CreateReplacesAndDeleteRemovesEveryFile)
     EXPECT_EQ(Code(), Code::FileNotFound);
 }
 
+// The system would delete files another handle has open, and that station's later changes
+// would go to files nobody can open again.
+TEST_F(TableLifecycleTest, AnOpenTableIsNeitherReplacedNorDeleted)
+{
+    CreateTable(Table(), 30, OneKey);
+    TableHandle table = Open();
+    std::string record = Record(30, 'a');
+    AddKey(table, 1, AddRecord(table, record.data()), "00001");
+    ASSERT_TRUE(Status().ok);
+
+    CreateTable(Table(), 30, OneKey);
+    EXPECT_EQ(Code(), Code::FileSystemError);
+    DeleteTableFiles(Table());
+    EXPECT_EQ(Code(), Code::FileSystemError);
+    EXPECT_TRUE(FileExists(DataFile()));
+    EXPECT_TRUE(FileExists(IndexFile()));
+
+    AddKey(table, 1, AddRecord(table, record.data()), "00002");
+    Close(table);
+    table = Open();
+    EXPECT_EQ(FindKey(table, 1, "00002"), 2) << "the change after the refusals is in the table";
+    Close(table);
+    CreateTable(Table(), 30, OneKey);
+    EXPECT_TRUE(Status().ok);
+}
+
 TEST_F(TableLifecycleTest, OpenRefusesFilesItCannotTrust)
 {
     TableHandle table = nullptr;
