@@ -30,6 +30,8 @@
 //                    replay after a crash
 //   OpenClose        OpenTable in its twelve steps, CloseTable
 //   VerifyTable      the integrity check
+//   Rebuild          RestructureTable and ReindexTable (ReStruct, ReIndex), with their record
+//                    blocks (RecordBlocks)
 //
 // How the program uses the engine (a network engine; its one table opened read-write with
 // network and safe mode):
@@ -50,6 +52,7 @@
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
 #include "engine/EngineTypes.h"
+#include "engine/Rebuild.h"
 
 #include <cstdint>
 #include <string>
