@@ -2,6 +2,7 @@
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
 
+#include "FixedTime.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +18,8 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-// 2026-05-11 16:27:30 local time.
-std::time_t LocalMoment(int year, int month, int day, int hour, int minute)
-{
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = 30;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
-class ClockGuard {
-public:
-    explicit ClockGuard(std::time_t now) : m_clock(now) { SetClock(&m_clock); }
-    ~ClockGuard() { SetClock(nullptr); }
-    FixedClock& Clock() { return m_clock; }
-
-private:
-    FixedClock m_clock;
-};
+using test::ClockGuard;
+using test::LocalMoment;
 
 void SetModified(const std::string& path, std::time_t when)
 {

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/security/MaintenanceCode.h"
 
+#include "FixedTime.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,10 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-// 2024-03-05 12:00 and the next day, in local time.
-std::time_t Noon(int day)
-{
-    std::tm date{};
-    date.tm_year = 124;
-    date.tm_mon = 2;
-    date.tm_mday = day;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    return std::mktime(&date);
-}
+// 2024-03-<day> around noon, in local time.
+std::time_t Noon(int day) { return test::LocalMoment(2024, 3, day, 12, 0); }
 
-class ClockGuard {
-public:
-    explicit ClockGuard(std::time_t now) : m_clock(now) { SetClock(&m_clock); }
-    ~ClockGuard() { SetClock(nullptr); }
-    FixedClock& Clock() { return m_clock; }
-
-private:
-    FixedClock m_clock;
-};
+using test::ClockGuard;
 
 TEST(MaintenanceCode, NoKeyNoCodeUntilTheKeyIsMadeOwnerOnly)
 {
