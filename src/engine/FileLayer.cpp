@@ -59,6 +59,28 @@ bool FileOpen(const std::string& path, Access access, Share share, Disposition d
     return true;
 }
 
+bool FileOpenSharedWaiting(const std::string& path, Access access, DiskFile& file, int step, int budget)
+{
+    FileSystem::Handle handle = -1;
+    int error = 0;
+    int elapsed = 0;
+    do {
+        elapsed += step;
+        error = CurrentFileSystem().Open(path, access, Share::Shared, Disposition::OpenExisting, handle);
+        if (error != ShareRefused)
+            break;
+        if (elapsed < budget)
+            SleepBetweenAttempts(step);
+    } while (elapsed < budget);
+    if (error)
+        return Failed(OsOperation::Open, Kind::Open, error);
+    file.handle = handle;
+    file.path = path;
+    file.access = access;
+    file.share = Share::Shared;
+    return true;
+}
+
 bool FileClose(DiskFile& file)
 {
     if (!file.IsOpen())

@@ -54,6 +54,10 @@ struct DiskFile {
 };
 
 bool FileOpen(const std::string& path, Access access, Share share, Disposition disposition, DiskFile& file);
+// Opens an existing file shared, as FileOpen does; while another handle holds the file
+// exclusively (ShareRefused) the open is tried again under the retry rule of RegionLocks.h.
+// For a file that a station holds exclusively only for a moment, as while it creates it.
+bool FileOpenSharedWaiting(const std::string& path, Access access, DiskFile& file, int step, int budget);
 // The handle is given up even when the close fails.
 bool FileClose(DiskFile& file);
 bool FileRead(DiskFile& file, int64_t offset, void* buffer, size_t count);

@@ -5,8 +5,9 @@
 //   1. No-coordination forces read-only; read-only forces safe mode off. Network applies only
 //      in a network engine. The coordination file is needed with network and coordination, or
 //      without network in safe mode.
-//   2. Open the coordination file (shared with network). Missing and needed: refused on a
-//      read-only open (10440), otherwise created with its 1 byte, closed and opened again.
+//   2. Open the coordination file (shared with network, waiting while another station
+//      creates it). Missing and needed: refused on a read-only open (10440), otherwise
+//      created with its 1 byte, closed and opened again.
 //   3. Network with coordination: take the open guard (long lock on byte 3; 10355).
 //   4. Open the data file (shared with network), read its header (more than 100 keys 10060),
 //      open the index file and read every key header (unusable 10010), refuse a table marked
@@ -116,11 +117,21 @@ void Undo(OpenProgress& progress)
         DeleteCreatedCoordination(table.files.coordination);
 }
 
+// The coordination file as it exists. A station that creates the file holds it exclusively
+// until it has written its one byte: a shared open waits for that as for a long lock, instead
+// of failing because two stations opened the table at the same moment.
+bool OpenExistingCoordination(TableState& table, Access access, Share share)
+{
+    if (share == Share::Shared)
+        return FileOpenSharedWaiting(table.files.coordination, access, table.coordination, LockTiming::Step, LockTiming::Long);
+    return FileOpen(table.files.coordination, access, share, Disposition::OpenExisting, table.coordination);
+}
+
 // Step 2: the coordination file, opened or created.
 bool OpenCoordination(OpenProgress& progress, Access access, Share share, bool needed)
 {
     TableState& table = *progress.table;
-    if (FileOpen(table.files.coordination, access, share, Disposition::OpenExisting, table.coordination)) {
+    if (OpenExistingCoordination(table, access, share)) {
         progress.coordinationExisted = true;
         return true;
     }
@@ -142,7 +153,7 @@ bool OpenCoordination(OpenProgress& progress, Access access, Share share, bool n
     const uint8_t zero = 0;
     if (!FileOpen(table.files.coordination, Access::ReadWrite, Share::Exclusive, Disposition::CreateAlways, created)) {
         status::Clear();
-        if (!FileOpen(table.files.coordination, access, share, Disposition::OpenExisting, table.coordination))
+        if (!OpenExistingCoordination(table, access, share))
             return false;
         progress.coordinationExisted = true;
         return true;
@@ -151,7 +162,7 @@ bool OpenCoordination(OpenProgress& progress, Access access, Share share, bool n
     bool written = FileWrite(created, 0, &zero, 1);
     bool closed = FileClose(created);
     return written && closed
-        && FileOpen(table.files.coordination, access, share, Disposition::OpenExisting, table.coordination);
+        && OpenExistingCoordination(table, access, share);
 }
 
 // Step 4: data file, index file, the open list.

@@ -111,7 +111,7 @@ bool LockRegion(DiskFile& file, int64_t offset, int64_t length, int step, int bu
         if (Attempt(file, offset, length))
             return true;
         if (elapsed < budget)
-            g_sleeper(step);
+            SleepBetweenAttempts(step);
     } while (elapsed < budget);
     return false;
 }
@@ -146,6 +146,7 @@ void ForgetRegionLocks(FileSystem::Handle handle)
 }
 
 void SetLockSleeper(LockSleeper sleeper) { g_sleeper = sleeper ? sleeper : RealSleep; }
+void SleepBetweenAttempts(int milliseconds) { g_sleeper(milliseconds); }
 
 int RegionUseCount(FileSystem::Handle handle, int64_t offset)
 {

@@ -50,6 +50,8 @@ void ForgetRegionLocks(FileSystem::Handle handle);
 // The wait between attempts; tests may replace it (nullptr restores the real sleep).
 using LockSleeper = void (*)(int milliseconds);
 void SetLockSleeper(LockSleeper sleeper);
+// Waits between two attempts of a request that follows the retry rule.
+void SleepBetweenAttempts(int milliseconds);
 
 // For tests: the use count of the region at `offset` held by the handle (0 when not held).
 int RegionUseCount(FileSystem::Handle handle, int64_t offset);

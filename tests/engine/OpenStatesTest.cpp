@@ -182,6 +182,34 @@ TEST_F(OpenStatesTest, AFailedOpenLeavesNoFileBehind)
     Close(table);
 }
 
+// A station creating the coordination file holds it exclusively until its one byte is written;
+// a station opening the table at that moment waits for it as for a long lock.
+TEST_F(OpenStatesTest, AStationCreatingTheFileIsWaitedFor)
+{
+    CreateStoreTable();
+    FaultFileSystem fs;
+    ScopedFileSystem installed(fs);
+    CountedSleeps counted;
+    fs.FailOpen(1, ShareRefused);
+    fs.FailOpen(2, ShareRefused);
+    TableHandle table = OpenStation();
+    EXPECT_TRUE(IsTableOpen(table));
+    EXPECT_EQ(CountedSleeps::count, 2);
+    Close(table);
+
+    // Held for good: refused after the long wait, and nothing was created or left open.
+    std::remove(CoordinationFile().c_str());
+    WriteFileBytes(CoordinationFile(), std::string(1, '\0'));
+    FileSystem::Handle holder = -1;
+    ASSERT_EQ(fs.Open(CoordinationFile(), Access::ReadWrite, Share::Exclusive, Disposition::OpenExisting, holder), 0);
+    CountedSleeps::count = 0;
+    OpenTable(table, Table(), false, true, true, false);
+    EXPECT_EQ(Code(), Code::FileSystemError);
+    EXPECT_EQ(CountedSleeps::count, 47);
+    EXPECT_EQ(fs.OpenHandles(), 1);
+    fs.Close(holder);
+}
+
 TEST_F(OpenStatesTest, SharedAndExclusiveOpensExcludeEachOther)
 {
     CreateStoreTable();
