@@ -1,0 +1,125 @@
+#pragma once
+// TWinStore: one table of the record-file engine as a store of fixed-length records, each
+// reached through a five-digit identifier ("00001" .. "99999") that the store assigns itself and
+// keeps as key 1 of the table (length 5, no duplicates). The identifier lives only in the index,
+// never in the record.
+//
+// It starts and stops the engine (network mode, 8 page buffers), opens its table read-write
+// with network and safe mode (so several workstations may share it and a crash loses nothing),
+// turns engine failures into numbered errors (ZebError, "2532|..." .. "2543|...", with
+// " (ISAM ERROR <code>)" appended for codes of classes 3 and 4), asks the user through the
+// interaction interface whether to try again when another workstation holds a lock (No throws
+// SilentAbort "2537|Lock error"), and scrambles the stored record bytes (Scramble.h).
+//
+// After an exception the table stays open and unlocked: the table lock is always given back,
+// and a half-added record is removed again.
+//
+// Sharing: Add and Delete run under the table lock; a record being edited is held with LockRec /
+// UnlockRec; ChangedElsewhere is polled to learn that another workstation changed the table.
+//
+// Several stores may live in one process (each is its own station with its own handles); the
+// first one started starts the engine and the last one destroyed stops it.
+
+#include "engine/Engine.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zeb {
+
+class TWinStore {
+public:
+    // Identifier key: key 1, five characters, no duplicates.
+    static constexpr int KeyNumber = 1;
+    static constexpr int KeyLength = 5;
+    // The longest key string the key operations keep.
+    static constexpr size_t KeyBufferLength = 30;
+
+    // Starts the engine. When that fails, an error box (help 2531) says so and the store stays
+    // usable only for IsStarted() == false.
+    TWinStore();
+    virtual ~TWinStore();
+    TWinStore(const TWinStore&) = delete;
+    TWinStore& operator=(const TWinStore&) = delete;
+
+    bool IsStarted() const;
+    bool IsOpen() const;
+    // The name the table was opened under; empty when none is open.
+    std::string FileName() const;
+    // Whether the engine's last operation succeeded.
+    bool LastOk() const;
+    // "" for an engine code of class 0..2, else " (ISAM ERROR <code>)".
+    std::string ErrorSuffix() const;
+    // Another workstation changed the identifiers since this one last released the table lock.
+    bool ChangedElsewhere();
+
+    // Creates the table files (one key of length 5, no duplicates); the table is not opened.
+    // Throws 2532.
+    void CreateFile(const std::string& name, int32_t recordLength);
+    // Opens the table (closing one that is open). Throws 2533.
+    virtual void Open(const std::string& name);
+    // Closes the open table; nothing when none is open. Throws 2534.
+    void Close();
+    // Closes and opens the same table again.
+    void Reopen();
+
+    // The identifier the next Add will give: one above the highest in use ("00001" when none).
+    std::string NextID();
+
+    // Adds a record of RecordLength() bytes under a new identifier, returned in `id`. The
+    // caller's bytes are not changed. Throws 2535, 2536, 2537 (SilentAbort on No).
+    virtual void Add(std::span<const uint8_t> record, std::string& id);
+    // Deletes the record and its identifier. Throws 2537, 2538, 2539.
+    void Delete(const std::string& id, int32_t recordNumber);
+    // The record number of an identifier. Throws 2540.
+    int32_t Find(const std::string& id);
+    // Locks a record against other workstations, asking whether to try again while another
+    // holds it. Throws 2537 (SilentAbort on No).
+    void LockRec(int32_t recordNumber);
+    void UnlockRec(int32_t recordNumber);
+
+    // Reads a record into `buffer` (at least RecordLength() bytes): ReadPastLock tolerates
+    // another workstation's record lock, Read is the strict read of a record this station has
+    // locked. Throw 2542.
+    virtual void ReadPastLock(std::span<uint8_t> buffer, int32_t recordNumber);
+    virtual void Read(std::span<uint8_t> buffer, int32_t recordNumber);
+    // Writes a locked record back. The caller's bytes are not changed. Throws 2543.
+    virtual void Save(std::span<const uint8_t> record, int32_t recordNumber);
+
+    // Walks the identifiers in order. First and Last return the identifier found (its record
+    // number in `recordNumber`), or "" when there is none (LastOk() false). Next returns the
+    // identifier after `key` / `recordNumber`, which it updates; at the end it returns `key`
+    // unchanged and LastOk() is false.
+    std::string First(int32_t& recordNumber, std::string& key);
+    std::string Next(int32_t& recordNumber, std::string& key);
+    std::string Last(int32_t& recordNumber, std::string& key);
+
+    // Rebuilding a closed table: Restructure copies the live records into a fresh data file
+    // (no keys); Reindex gives them the identifiers 00001, 00002, ... in data-file order.
+    // Both return whether the engine succeeded.
+    virtual bool Restructure(const std::string& name, int32_t recordLength);
+    bool Reindex(const std::string& name);
+
+    // The open table's record length; 0 when none is open.
+    int32_t RecordLength() const;
+    engine::TableHandle Handle() const { return m_table; }
+
+protected:
+    // Raises the numbered error `number` with `text` and the current ErrorSuffix.
+    [[noreturn]] void Raise(int number, const std::string& text) const;
+    // Takes the table lock, asking while another workstation holds it.
+    void LockTableAsking();
+
+    engine::TableHandle m_table = nullptr;
+    std::string m_key; // the key last passed to or returned from the key operations
+
+private:
+    // Kept from the open, so that a message can name the table without an engine call that
+    // would reset the status its suffix is taken from.
+    std::string m_fileName;
+    int32_t m_recordLength = 0;
+    bool m_startedHere = false; // this store counts among the engine's users
+};
+
+} // namespace zeb

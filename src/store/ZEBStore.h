@@ -1,0 +1,68 @@
+#pragma once
+// TZEBStore: the keyed store (WinStore.h) for respondents. A respondent database is one table
+// whose data file (".DAT") holds 227-byte records (the stored form of TRespData, StoredResp.h,
+// with bytes 4..226 scrambled on disk) and whose index file (".IX") holds the identifiers; the
+// coordination file (".DIA") lies beside them.
+//
+// On top of the keyed store it converts between TRespData and the stored record, and it refuses
+// to open a data file that does not hold this program's respondents (CheckIdentity).
+//
+// The database file operations the database window runs (its dialogs, recent lists and list
+// refreshes are the window's own):
+//   NewDatabase(name)               create the files (".DAT" given to the name) and open them
+//   OpenDatabase(name)              open, with the identity check
+//   RebuildDatabase(name)           close; restructure (3513) and reindex (3512); left closed
+//   CopyDataFile(source, target)    the data file alone copied under a new name
+//   SaveDatabaseAs(target)          close, CopyDataFile, RebuildDatabase and open the copy
+
+#include "store/WinStore.h"
+
+#include "model/RespData.h"
+
+#include <string>
+
+namespace zeb {
+
+class TZEBStore : public TWinStore {
+public:
+    static constexpr int32_t RecordSize = 227;
+
+    // The keyed store's Open, then CheckIdentity; when the check fails the table is closed
+    // again and the error passes on.
+    void Open(const std::string& name) override;
+
+    // The keyed store's operations on bytes stay reachable; these convert respondents.
+    using TWinStore::Add;
+    using TWinStore::Read;
+    using TWinStore::ReadPastLock;
+    using TWinStore::Save;
+    void Add(const TRespData& respondent, std::string& id);
+    // Both read strictly (a record locked by another workstation is an error, 2542) and leave
+    // ScoreSource as it was.
+    void ReadPastLock(TRespData& respondent, int32_t recordNumber);
+    void Read(TRespData& respondent, int32_t recordNumber);
+    void Save(const TRespData& respondent, int32_t recordNumber);
+
+    // The first respondent in identifier order must carry the signature "ZEB" and a Version
+    // whose low byte is 1. An empty database passes. Throws "Open error: <name> does not contain
+    // ZEB data." or "Open error: You must rebuild <name> before continuing." (no number).
+    void CheckIdentity();
+
+    void NewDatabase(const std::string& name);
+    void OpenDatabase(const std::string& name);
+    // Throws 3513 "Unable to rebuild <name>" or 3512 "Unable to reindex <name>".
+    void RebuildDatabase(const std::string& name);
+    // Copies only the data file of `source` to the data file of `target` (replacing it); the
+    // rebuild that follows makes the copy's index and coordination files. Refused ("Error
+    // copying ...") while a workstation has the target database open.
+    static void CopyDataFile(const std::string& source, const std::string& target);
+    // The open database saved under `target` and opened there. Nothing happens when `target`
+    // names the open database.
+    void SaveDatabaseAs(const std::string& target);
+
+    // The data file of a database name: its extension replaced by "DAT" as the engine names it,
+    // in the letter case found on disk.
+    static std::string DataFileOf(const std::string& name);
+};
+
+} // namespace zeb
