@@ -87,6 +87,19 @@ void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, b
         status::Fail(Code::RecordNumberZero);
         return;
     }
+    // A deleted record holds the free chain's link in its first 4 bytes. Writing a record over
+    // it would cut the chain (every later addition would meet a damaged chain) and bring the
+    // deleted record back at the next rebuild; a station that locked and read a record just as
+    // another station deleted it would do exactly that.
+    if (recordNumber <= table.dataHeader.highestRecord) {
+        uint8_t link[4];
+        if (!FileRead(table.data, SlotOffset(table, recordNumber), link, sizeof link))
+            return;
+        if (bytes::GetInt32(link) != 0) {
+            status::Fail(Code::RecordNumberOutOfRange);
+            return;
+        }
+    }
     if (!MarkModified(table))
         return;
     FileWrite(table.data, SlotOffset(table, recordNumber), record, static_cast<size_t>(table.dataHeader.recordLength));

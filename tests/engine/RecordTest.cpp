@@ -116,11 +116,15 @@ TEST_F(RecordTest, RecordNumberChecks)
     before = ReadFileBytes(DataFile());
     DeleteRecord(m_table, 2);
     EXPECT_EQ(Code(), Code::RecordNumberOutOfRange);
+    // Writing over it would cut the chain and bring the deleted record back.
+    std::string record = Record(Length, 'w');
+    WriteRecord(m_table, 2, record.data(), true);
+    EXPECT_EQ(Code(), Code::RecordNumberOutOfRange);
+    EXPECT_EQ(ReadFileBytes(DataFile()), before);
     Close(m_table);
     EXPECT_EQ(ExamineDataFile(DataFile()).freeChain, std::vector<int32_t>{2});
     m_table = Open();
 
-    std::string record = Record(Length, 'w');
     WriteRecord(m_table, 0, record.data(), true);
     EXPECT_EQ(Code(), Code::RecordNumberZero);
 
