@@ -73,9 +73,11 @@ bool EngineStarted();
 
 // Creates a table's data file and, with keys, its index file, replacing existing files of that
 // name; the files are closed afterwards. 10020 record length below 21; 10050 more than 100
-// keys; 10055 a key length not in 1..30 (checked before anything is touched).
+// keys; 10055 a key length not in 1..30 (checked before anything is touched); 10140 while
+// any of the table's files is held open (a station has the table open).
 void CreateTable(const std::string& name, int32_t recordLength, const std::vector<KeyDescription>& keys);
 // Deletes the index, coordination and data files; only the last deletion's failure counts.
+// 10140, and nothing deleted, while any of them is held open.
 void DeleteTableFiles(const std::string& name);
 
 // Opens a table (see OpenClose.cpp for the steps). noCoordination forces read-only; read-only
@@ -128,6 +130,7 @@ void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool loc
 // As ReadRecord; when another station's lock keeps the first 4 bytes from being read, the
 // rest is read and the status is ok false with 10205, and the buffer may be used.
 void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer);
+// Overwrites a record in place; 10135 when the record is on the free chain (deleted).
 void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, bool locked);
 
 // Key operations on key 1..KeyCount. Key strings longer than 30 bytes are cut to 30.
