@@ -20,7 +20,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -232,7 +231,7 @@ private slots:
         QApplication::processEvents();
         const QRect halfLine = edit->cursorRect(cursor);
         const QImage half = edit->viewport()->grab().toImage();
-        const int halfY = halfLine.top() + halfLine.height() / 2 - edit->horizontalScrollBar()->value() * 0;
+        const int halfY = halfLine.top() + halfLine.height() / 2;
         const int halfBar = DarkPixels(half, halfY, barStart / 2 - 2, (barStart + barLength) / 2 + 4);
         QVERIFY2(std::abs(halfBar - barLength / 2) <= 3, qPrintable(QString::number(halfBar)));
     }
