@@ -250,6 +250,7 @@ private slots:
         QVERIFY(!form.CanZoomOut());
         form.ZoomIn();
         QCOMPARE(form.Zoom(), 60);
+        QVERIFY(!form.ReportChanged()); // zooming is not an edit
     }
 
     void saveOfUntitledAsksForANameAndCompletesIt()
