@@ -1,0 +1,258 @@
+#include "Process.h"
+#include "TempDir.h"
+
+#include "model/RespData.h"
+#include "platform/FileRoutines.h"
+#include "platform/ZebError.h"
+#include "store/Export.h"
+#include "store/ImportExport.h"
+#include "store/ZEBStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace zeb {
+namespace {
+
+using test::BinPath;
+using test::ProcessResult;
+using test::ReadFileBytes;
+using test::TempDir;
+
+ProcessResult Zebdb(const TempDir& dir, const std::vector<std::string>& args)
+{
+    test::ProcessOptions options;
+    options.workingDirectory = dir.Path();
+    return test::RunProcess(BinPath("zebdb"), args, options);
+}
+
+TRespData Person(const std::string& last, const std::string& first, const std::string& id, int age,
+                 const std::string& gender, const std::string& responses)
+{
+    TRespData r;
+    r.LastName = last;
+    r.FirstName = first;
+    r.IDNumber = id;
+    r.Age = static_cast<std::int16_t>(age);
+    r.Gender = gender;
+    r.Responses = responses;
+    return r;
+}
+
+std::vector<TRespData> People()
+{
+    return {Person("O\"Neil", "Ann", "123", 45, "F", std::string(96, '3')),
+            Person("M\xfcller", "Bo", "77", 30, "M", "12345"),
+            Person("Smith, Jr.", "", "", 0, "", std::string(96, '5'))};
+}
+
+void WriteExport(const std::string& fileName, const std::vector<TRespData>& people)
+{
+    auto exporter = NewExport(TImportExport::FileType(fileName));
+    exporter->Open(fileName);
+    for (const TRespData& r : people)
+        exporter->WriteRespondent(r);
+    exporter->Close();
+}
+
+TEST(Zebdb, CommandLineMistakes)
+{
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message; // in standard error, or in standard output for --help
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: zebdb"},
+        {{"list", "--help"}, 0, "export DB FILE"},
+        {{}, 2, "zebdb: no command given"},
+        {{"frob", "db"}, 2, "zebdb: unknown command frob"},
+        {{"list"}, 2, "zebdb: list takes a database name"},
+        {{"dump", "db"}, 2, "zebdb: dump takes a database name and an identifier"},
+        {{"import", "db", "a", "b"}, 2, "zebdb: import takes a database name and a file name"},
+        {{"--bogus", "list", "db"}, 2, "zebdb: unknown option --bogus"},
+        {{"list", "missing"}, 3, "zebdb: missing.DAT does not exist."},
+        {{"stat", "missing.dat"}, 3, "missing.DAT"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Zebdb(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+        EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.message), std::string::npos) << c.message << "\n" << r.err;
+    }
+}
+
+TEST(Zebdb, DatabaseFromStartToEnd)
+{
+    TempDir dir;
+    const std::vector<TRespData> people = People();
+    WriteExport(dir.File("people.CSV"), people);
+
+    ProcessResult r = Zebdb(dir, {"create", "clinic"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir.File("clinic.DAT")));
+    // Creating never replaces a database.
+    r = Zebdb(dir, {"create", "clinic.DAT"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("already exists"), std::string::npos);
+
+    r = Zebdb(dir, {"import", "clinic", "people"}); // ".CSV" added
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "3 respondents imported from people.CSV\n");
+    EXPECT_EQ(r.err, ""); // no progress bar without a terminal
+
+    r = Zebdb(dir, {"list", "clinic"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "00001  O\"Neil, Ann : Female [123]\n"
+                     "00002  M\xc3\xbcller, Bo : Male [77]\n"
+                     "00003  Smith, Jr., \n");
+
+    r = Zebdb(dir, {"dump", "clinic", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Identifier:   00002\n"
+                     "Last name:    M\xc3\xbcller\n"
+                     "First name:   Bo\n"
+                     "Middle name:  \n"
+                     "ID number:    77\n"
+                     "Gender:       M\n"
+                     "Age:          30\n"
+                     "Responses:    12345" + std::string(91, '*') + "\n"
+                     "Scale scores: 0 0 0 0 0 0 0 0\n");
+
+    r = Zebdb(dir, {"stat", "clinic"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : {"  record length:    227\n", "  live records:     3\n", "  in use:           no\n",
+                             "  key 1:            length 5, unique, 3 entries\n", "  open by stations: none\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+
+    r = Zebdb(dir, {"check", "clinic"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
+
+    // Through the database and out again, every format gives the file the exporter writes for
+    // the same respondents.
+    for (const char* name : {"back.CSV", "back.tab", "back.TXT"}) {
+        r = Zebdb(dir, {"export", "clinic", name});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "3 respondents exported to " + std::string(name) + "\n");
+        WriteExport(dir.File(std::string("direct-") + name), people);
+        EXPECT_EQ(ReadFileBytes(dir.File(name)), ReadFileBytes(dir.File(std::string("direct-") + name))) << name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("back.CSV")), ReadFileBytes(dir.File("people.CSV")));
+
+    r = Zebdb(dir, {"delete", "clinic", "00002"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Deleted 00002  M\xc3\xbcller, Bo : Male [77]\n");
+    r = Zebdb(dir, {"delete", "clinic", "00002"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("There is no respondent 00002 in clinic.DAT."), std::string::npos) << r.err;
+
+    r = Zebdb(dir, {"rebuild", "clinic"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Rebuild of clinic.DAT successful.\n");
+    r = Zebdb(dir, {"list", "clinic"});
+    EXPECT_EQ(r.out, "00001  O\"Neil, Ann : Female [123]\n"
+                     "00002  Smith, Jr., \n");
+    EXPECT_EQ(Zebdb(dir, {"check", "clinic"}).exitCode, 0);
+}
+
+TEST(Zebdb, FailuresSayWhatAndExitNonZero)
+{
+    TempDir dir;
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    test::WriteFileBytes(dir.File("bad.csv"), "header\r\n\"A\",\"B\",,,1,F,\r\nno delimiter\r\n");
+    test::WriteFileBytes(dir.File("header.csv"), "header only\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"import", "db", "bad.csv"}, 3,
+         "zebdb: Error 3526: Unknown import file type (line 3 of bad.csv; 1 respondent imported before it)\n"},
+        {{"import", "db", "nothing.csv"}, 3, "zebdb: nothing.csv does not exist.\n"},
+        {{"import", "db", "bad.doc"}, 3, "zebdb: Unknown import file format: bad.doc\n"},
+        {{"import", "db", "header.csv"}, 0, "zebdb: No respondent information was found in header.csv\n"},
+        {{"export", "db", "out.pdf"}, 3, "zebdb: Unknown export file format: out.pdf\n"},
+        {{"export", "db", "missing/out.csv"}, 3, "zebdb: Error 3521: Error creating missing/out.csv: No such file or directory\n"},
+        {{"dump", "db", "99"}, 3, "zebdb: There is no respondent 00099 in db.DAT.\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = Zebdb(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+        EXPECT_EQ(r.err, c.message);
+    }
+    // Nothing exported, nothing written.
+    ASSERT_EQ(Zebdb(dir, {"delete", "db", "1"}).exitCode, 0);
+    const ProcessResult r = Zebdb(dir, {"export", "db", "none.csv"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(FileExists(dir.File("none.csv")));
+}
+
+TEST(Zebdb, CheckReportsDamage)
+{
+    TempDir dir;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    ASSERT_EQ(Zebdb(dir, {"import", "db", "people.CSV"}).exitCode, 0);
+    // The key header's entry count (offset 22 of the index file) no longer matches the tree.
+    std::string index = ReadFileBytes(dir.File("db.IX"));
+    index[22] = 9;
+    test::WriteFileBytes(dir.File("db.IX"), index);
+
+    ProcessResult r = Zebdb(dir, {"check", "db"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_NE(r.err.find("found; 'zebdb rebuild' rebuilds the database"), std::string::npos) << r.err;
+
+    r = Zebdb(dir, {"rebuild", "db"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Zebdb(dir, {"check", "db"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
+}
+
+TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)
+{
+    TempDir dir;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+
+    // This process is a workstation with the database open, as the program keeps it.
+    TZEBStore station;
+    station.OpenDatabase(dir.File("db.DAT"));
+
+    ProcessResult r = Zebdb(dir, {"import", "db", "people.CSV"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(station.ChangedElsewhere());
+    TRespData read;
+    station.ReadPastLock(read, station.Find("00003"));
+    EXPECT_EQ(read.LastName.Str(), "Smith, Jr.");
+
+    r = Zebdb(dir, {"stat", "db"});
+    EXPECT_NE(r.out.find("  open by stations: "), std::string::npos);
+    EXPECT_EQ(r.out.find("  open by stations: none"), std::string::npos) << r.out;
+
+    // While the workstation holds a respondent, zebdb waits for it, then gives up.
+    const int32_t held = station.Find("00001");
+    station.LockRec(held);
+    const auto start = std::chrono::steady_clock::now();
+    r = Zebdb(dir, {"--wait=1", "delete", "db", "1"});
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("another workstation kept the database locked"), std::string::npos) << r.err;
+    station.UnlockRec(held);
+    EXPECT_EQ(Zebdb(dir, {"list", "db"}).out.substr(0, 6), "00001 ");
+
+    r = Zebdb(dir, {"delete", "db", "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THROW(station.Find("00001"), ZebError);
+    station.Close();
+}
+
+} // namespace
+} // namespace zeb

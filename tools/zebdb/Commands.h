@@ -1,0 +1,12 @@
+#pragma once
+// The commands of zebdb, each a function of the parsed command line returning the exit code.
+// Failures are thrown (ZebError with the store's or the files' numbered messages) and reported
+// by main.
+
+#include "Usage.h"
+
+namespace zeb::zebdb {
+
+int RunCommand(const CommandLine& line);
+
+} // namespace zeb::zebdb
