@@ -55,7 +55,7 @@ std::string CutKey(const std::string& key) { return key.substr(0, TWinStore::Key
 class TableLockGuard {
 public:
     explicit TableLockGuard(TableHandle table) : m_table(table) {}
-    ~TableLockGuard() { UnlockTable(m_table); }
+    ~TableLockGuard() { engine::UnlockTable(m_table); }
     TableLockGuard(const TableLockGuard&) = delete;
     TableLockGuard& operator=(const TableLockGuard&) = delete;
 
@@ -148,7 +148,7 @@ void TWinStore::Open(const std::string& name)
     }
     m_fileName = name;
     m_recordLength = engine::RecordLength(m_table);
-    UnlockTable(m_table);
+    engine::UnlockTable(m_table);
     UnlockAllRecords(m_table);
 }
 
@@ -162,7 +162,7 @@ void TWinStore::Close()
         return;
     }
     const std::string name = m_fileName;
-    UnlockTable(m_table);
+    engine::UnlockTable(m_table);
     UnlockAllRecords(m_table);
     CloseTable(m_table);
     if (!EngineOk()) {
@@ -192,10 +192,10 @@ std::string TWinStore::NextID()
     return Identifier(IdentifierValue(Last(recordNumber, key)) + 1);
 }
 
-void TWinStore::LockTableAsking()
+void TWinStore::LockTable()
 {
     for (;;) {
-        LockTable(m_table);
+        engine::LockTable(m_table);
         if (EngineOk())
             return;
         // Only a conflict with another workstation is worth another try; anything else is shown.
@@ -205,6 +205,18 @@ void TWinStore::LockTableAsking()
         if (!AskTryAgain(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp))
             throw SilentAbort(2537, "Lock error" + suffix);
     }
+}
+
+void TWinStore::UnlockTable() { engine::UnlockTable(m_table); }
+
+bool TWinStore::RetryAfterLockConflict()
+{
+    if (EngineOk() || ErrorClass(Status().code) != LockConflictClass)
+        return false;
+    const std::string suffix = ErrorSuffix();
+    if (!AskTryAgain(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp))
+        throw SilentAbort(2537, "Lock error" + suffix);
+    return true;
 }
 
 namespace {
@@ -224,7 +236,7 @@ std::vector<uint8_t> StoredCopy(std::span<const uint8_t> record, int32_t length)
 void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
 {
     std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
-    LockTableAsking();
+    LockTable();
     TableLockGuard unlock(m_table);
     id = NextID();
     const int32_t number = AddRecord(m_table, stored.data());
@@ -241,7 +253,7 @@ void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
 
 void TWinStore::Delete(const std::string& id, int32_t recordNumber)
 {
-    LockTableAsking();
+    LockTable();
     TableLockGuard unlock(m_table);
     // The identifier must still name this record: another workstation may have deleted it and
     // given it to a new record meanwhile, and the new record must not lose its identifier.
@@ -263,7 +275,10 @@ void TWinStore::Delete(const std::string& id, int32_t recordNumber)
 int32_t TWinStore::Find(const std::string& id)
 {
     m_key = CutKey(id);
-    const int32_t number = FindKey(m_table, KeyNumber, m_key);
+    int32_t number = 0;
+    do
+        number = FindKey(m_table, KeyNumber, m_key);
+    while (RetryAfterLockConflict());
     if (!EngineOk())
         Raise(2540, "Find error: Unable to find record in " + m_fileName);
     return number;
@@ -329,10 +344,12 @@ void TWinStore::Save(std::span<const uint8_t> record, int32_t recordNumber)
 
 std::string TWinStore::First(int32_t& recordNumber, std::string& key)
 {
-    m_key = CutKey(key);
-    ResetKeyCursor(m_table, KeyNumber);
-    if (EngineOk())
-        NextKey(m_table, KeyNumber, recordNumber, m_key);
+    do {
+        m_key = CutKey(key);
+        ResetKeyCursor(m_table, KeyNumber);
+        if (EngineOk())
+            NextKey(m_table, KeyNumber, recordNumber, m_key);
+    } while (RetryAfterLockConflict());
     if (!EngineOk())
         return {};
     key = m_key;
@@ -342,7 +359,9 @@ std::string TWinStore::First(int32_t& recordNumber, std::string& key)
 std::string TWinStore::Next(int32_t& recordNumber, std::string& key)
 {
     m_key = CutKey(key);
-    NextKey(m_table, KeyNumber, recordNumber, m_key);
+    do
+        NextKey(m_table, KeyNumber, recordNumber, m_key);
+    while (RetryAfterLockConflict());
     if (EngineOk())
         key = m_key;
     return m_key;
@@ -350,10 +369,12 @@ std::string TWinStore::Next(int32_t& recordNumber, std::string& key)
 
 std::string TWinStore::Last(int32_t& recordNumber, std::string& key)
 {
-    m_key = CutKey(key);
-    ResetKeyCursor(m_table, KeyNumber);
-    if (EngineOk())
-        PrevKey(m_table, KeyNumber, recordNumber, m_key);
+    do {
+        m_key = CutKey(key);
+        ResetKeyCursor(m_table, KeyNumber);
+        if (EngineOk())
+            PrevKey(m_table, KeyNumber, recordNumber, m_key);
+    } while (RetryAfterLockConflict());
     if (!EngineOk())
         return {};
     key = m_key;

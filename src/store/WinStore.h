@@ -91,9 +91,19 @@ public:
     // number in `recordNumber`), or "" when there is none (LastOk() false). Next returns the
     // identifier after `key` / `recordNumber`, which it updates; at the end it returns `key`
     // unchanged and LastOk() is false.
+    // Outside the table lock each step (and Find) reads under a short read lock of its own;
+    // while another workstation keeps the table locked the user is asked whether to try again
+    // (No: SilentAbort 2537). A whole walk is best made under LockTable / UnlockTable: no read
+    // lock per step, and it ends the notice of ChangedElsewhere.
     std::string First(int32_t& recordNumber, std::string& key);
     std::string Next(int32_t& recordNumber, std::string& key);
     std::string Last(int32_t& recordNumber, std::string& key);
+
+    // The table lock for a walk over the whole table (a list refresh): taken asking while
+    // another workstation holds it (help 2092; No: SilentAbort 2537), given back by
+    // UnlockTable. Releasing it clears ChangedElsewhere.
+    void LockTable();
+    void UnlockTable();
 
     // Rebuilding a closed table: Restructure copies the live records into a fresh data file
     // (no keys); Reindex gives them the identifiers 00001, 00002, ... in data-file order.
@@ -108,8 +118,10 @@ public:
 protected:
     // Raises the numbered error `number` with `text` and the current ErrorSuffix.
     [[noreturn]] void Raise(int number, const std::string& text) const;
-    // Takes the table lock, asking while another workstation holds it.
-    void LockTableAsking();
+    // After a failed read of shared structures: true when the failure was a lock held by
+    // another workstation and the user wants to try again; SilentAbort 2537 when not; false
+    // for every other outcome.
+    bool RetryAfterLockConflict();
 
     engine::TableHandle m_table = nullptr;
     std::string m_key; // the key last passed to or returned from the key operations
@@ -120,6 +132,19 @@ private:
     std::string m_fileName;
     int32_t m_recordLength = 0;
     bool m_startedHere = false; // this store counts among the engine's users
+};
+
+// Holds a store's table lock for a scope (taken as TWinStore::LockTable takes it), for a walk
+// over the whole table.
+class TStoreTableLock {
+public:
+    explicit TStoreTableLock(TWinStore& store) : m_store(store) { m_store.LockTable(); }
+    ~TStoreTableLock() { m_store.UnlockTable(); }
+    TStoreTableLock(const TStoreTableLock&) = delete;
+    TStoreTableLock& operator=(const TStoreTableLock&) = delete;
+
+private:
+    TWinStore& m_store;
 };
 
 } // namespace zeb

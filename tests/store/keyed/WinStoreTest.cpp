@@ -312,15 +312,43 @@ TEST_F(TwoStationTest, RecordInUseQuestion)
     m_store.UnlockRec(number);
 }
 
+// A walk outside the table lock reads under short read locks; while another workstation keeps
+// the table locked the user is asked, as for a change.
+TEST_F(TwoStationTest, ReadsWhileAnotherHoldsTheTableAsk)
+{
+    Add(m_store, 1);
+    engine::LockTable(m_other.Handle());
+    m_ui.Answer(MessageResult::No);
+    EXPECT_THROW(m_store.Find("00001"), SilentAbort);
+    int32_t record = 0;
+    std::string key;
+    m_ui.Answer(MessageResult::No);
+    EXPECT_THROW(m_store.First(record, key), SilentAbort);
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(2, Db() + " is locked by another workstation. Try again?"));
+
+    ActingInteraction ui([&] { engine::UnlockTable(m_other.Handle()); }, MessageResult::Yes);
+    ScopedInteraction scoped(ui);
+    EXPECT_EQ(m_store.Find("00001"), 1);
+    EXPECT_EQ(ui.requests.size(), 1u);
+}
+
 TEST_F(TwoStationTest, ChangesElsewhereAreNoticedUntilTheNextLockPeriod)
 {
     EXPECT_FALSE(m_store.ChangedElsewhere());
     Add(m_other, 1);
     EXPECT_TRUE(m_store.ChangedElsewhere());
     EXPECT_FALSE(m_other.ChangedElsewhere());
+    // A refresh outside the table lock sees the change but leaves the notice.
     EXPECT_EQ(Ids(m_store), (std::vector<std::string>{"00001"}));
-    Add(m_store, 2);
+    EXPECT_TRUE(m_store.ChangedElsewhere());
+    {
+        TStoreTableLock lock(m_store);
+        EXPECT_EQ(Ids(m_store), (std::vector<std::string>{"00001"}));
+    }
     EXPECT_FALSE(m_store.ChangedElsewhere());
+    Add(m_other, 2);
+    Add(m_store, 3);
+    EXPECT_FALSE(m_store.ChangedElsewhere()) << "an add of its own ends the notice too";
     EXPECT_TRUE(m_other.ChangedElsewhere());
 }
 
