@@ -5,26 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace zeb::test {
 namespace {
 
 using namespace engine;
 
-// Five-digit keys with gaps, so that later keys can be placed between earlier ones.
-std::string Id(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
-
+// Keys i * 10 for record i: gaps, so that later keys can be placed between earlier ones.
 std::vector<KeyEntry> Entries(int from, int to, int step = 1)
 {
     std::vector<KeyEntry> entries;
     for (int i = from; i <= to; i += step)
-        entries.push_back({Id(i * 10), i});
+        entries.push_back({FiveDigitId(i * 10), i});
     return entries;
 }
 

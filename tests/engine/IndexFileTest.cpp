@@ -8,19 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace zeb::test {
 namespace {
 
 using namespace engine;
-
-std::string Id(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
 
 class IndexFileTest : public EngineTest {};
 

@@ -14,20 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
 namespace zeb::test {
 namespace {
 
 using namespace engine;
-
-std::string Id(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
 
 class RecordingJournal : public ChangeJournal {
 public:

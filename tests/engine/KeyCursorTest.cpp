@@ -6,20 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
 namespace zeb::test {
 namespace {
 
 using namespace engine;
-
-std::string Id(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
 
 class KeyCursorTest : public EngineTest {
 protected:

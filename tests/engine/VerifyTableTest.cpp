@@ -19,13 +19,6 @@ constexpr int RecordBytes = 30;
 constexpr int PageBytes = 874; // one key of length 5
 constexpr size_t ItemBytes = 14;
 
-std::string Id(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
-
 class VerifyTableTest : public EngineTest {
 protected:
     // 200 records with keys (root and four leaves), then records 10, 20 and 150..200 deleted

@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace zeb::test {
+
+// n in five digits with leading zeros, as the keyed store writes its identifiers.
+inline std::string FiveDigitId(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%05d", n);
+    return text;
+}
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -46,6 +55,8 @@ protected:
         engine::CloseTable(handle);
         EXPECT_TRUE(engine::Status().ok) << "close failed with " << engine::Status().code;
     }
+
+    static std::string Id(int n) { return FiveDigitId(n); }
 
     // A record of `length` bytes: four zero bytes, then `fill`.
     static std::string Record(int length, char fill)

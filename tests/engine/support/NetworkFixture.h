@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,12 +63,7 @@ protected:
         EXPECT_TRUE(engine::Status().ok) << "close failed with " << engine::Status().code;
     }
 
-    static std::string Id(int n)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%05d", n);
-        return text;
-    }
+    static std::string Id(int n) { return FiveDigitId(n); }
 
     // A record whose bytes 4.. carry the identifier, so that a record can be told by its bytes.
     static std::string RecordFor(const std::string& id)
