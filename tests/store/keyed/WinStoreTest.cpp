@@ -6,9 +6,11 @@
 
 #include "engine/Engine.h"
 #include "engine/RegionLocks.h"
+#include "engine/TableState.h"
 #include "platform/Interaction.h"
 #include "platform/ZebError.h"
 
+#include "FaultFileSystem.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -373,6 +376,65 @@ TEST_F(TwoStationTest, DeleteOfAnIdentifierGivenToAnotherRecordIsRefused)
     }
     EXPECT_EQ(Ids(m_store), (std::vector<std::string>{"00002", "00003"}));
     EXPECT_TRUE(engine::VerifyTable(m_store.Handle(), true).empty());
+}
+
+// A write that fails anywhere inside an add or a delete: the change is whole or not there at all,
+// the message says which step failed (a rolled-back step shows its code), and the table lock is
+// given back.
+TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
+{
+    for (uint8_t seed = 1; seed <= 3; ++seed)
+        Add(m_store, seed);
+    const std::string db = Db();
+    FaultFileSystem faults;
+    ScopedFileSystem scoped(faults);
+    std::map<std::string, int> outcomes;
+    auto check = [&](const std::string& what) {
+        faults.Reset();
+        EXPECT_FALSE(m_store.Handle()->network->tableLocked) << what;
+        EXPECT_TRUE(engine::VerifyTable(m_store.Handle(), true).empty()) << what;
+    };
+
+    for (int write = 1; write <= 40; ++write) {
+        faults.Reset();
+        faults.FailWrite(write);
+        std::string id;
+        try {
+            m_store.Add(RecordFrom(9), id);
+            ++outcomes["added"];
+        } catch (const ZebError& error) {
+            ++outcomes[error.what()];
+        }
+        check("add, write " + std::to_string(write));
+    }
+    EXPECT_GT(outcomes["2535|Add error: Unable to add record to " + db + " (ISAM ERROR 10001)"], 0);
+    EXPECT_GT(outcomes["2536|Add error: Unable to add index entry to " + db], 0);
+    EXPECT_GT(outcomes["added"], 0);
+    const int added = outcomes["added"];
+
+    outcomes.clear();
+    int deleted = 0;
+    std::vector<std::string> ids = Ids(m_store);
+    for (int write = 1; write <= 40 && !ids.empty(); ++write) {
+        faults.Reset();
+        faults.FailWrite(write);
+        const std::string id = ids.back();
+        const int32_t number = m_store.Find(id);
+        try {
+            m_store.Delete(id, number);
+            ++outcomes["deleted"];
+            ++deleted;
+            ids.pop_back();
+        } catch (const ZebError& error) {
+            ++outcomes[error.what()];
+        }
+        check("delete, write " + std::to_string(write));
+        EXPECT_EQ(Ids(m_store), ids);
+    }
+    EXPECT_GT(outcomes["2538|Delete error: Unable to delete index entry from " + db + " (ISAM ERROR 10004)"], 0);
+    EXPECT_GT(outcomes["2539|Delete error: Unable to delete data record from " + db + " (ISAM ERROR 10002)"], 0);
+    EXPECT_GT(outcomes["deleted"], 0);
+    EXPECT_EQ(Ids(m_store).size(), size_t(3 + added - deleted));
 }
 
 TEST_F(WinStoreTest, RebuildRenumbersInDataFileOrder)
