@@ -195,6 +195,19 @@ void BM_SqliteImport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
 
+// Lines of a file: the export must hold the header and every respondent.
+long LineCount(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return -1;
+    long lines = 0;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        lines += c == '\n';
+    std::fclose(f);
+    return lines;
+}
+
 // Both databases filled once for the export passes.
 bool FilledOnce()
 {
@@ -220,6 +233,10 @@ void BM_ZebdbExport(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
+    if (LineCount(out) != RespondentCount + 1) {
+        state.SkipWithError("zebdb export is missing respondents");
+        return;
+    }
     state.counters["bytes"] = static_cast<double>(fs::file_size(out));
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
@@ -239,6 +256,10 @@ void BM_SqliteExport(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
+    }
+    if (LineCount(out) != RespondentCount + 1) {
+        state.SkipWithError("sqlite3 export is missing rows");
+        return;
     }
     state.counters["bytes"] = static_cast<double>(fs::file_size(out));
     state.SetItemsProcessed(state.iterations() * RespondentCount);
