@@ -13,6 +13,8 @@
 
 namespace zeb {
 
+static_assert(TZEBStore::RecordSize == StoredRespSize);
+
 namespace {
 
 // The stored form of a respondent, as the store writes it. Bytes 0..3 belong to the engine and

@@ -60,6 +60,17 @@ TEST(IdentifierLimit, TheHundredThousandthRespondentIsRefused)
     // A second try fails the same way.
     EXPECT_THROW(store.Add(respondent, id), ZebError);
     EXPECT_TRUE(ui.Messages().empty());
+
+    // Deleting does not help while 99999 is in use; a rebuild renumbers and adding works again.
+    for (const char* gone : {"00002", "50000"})
+        store.Delete(gone, store.Find(gone));
+    EXPECT_THROW(store.Add(respondent, id), ZebError);
+    store.RebuildDatabase(db);
+    store.OpenDatabase(db);
+    EXPECT_EQ(store.Last(record, key), "99997");
+    store.Add(respondent, id);
+    EXPECT_EQ(id, "99998");
+    EXPECT_TRUE(engine::VerifyTable(store.Handle(), true).empty());
 }
 
 } // namespace
