@@ -318,33 +318,22 @@ bool Balance(Change& c, int32_t parentNumber, int childIndex)
     PageItem down = parent->Item(separator);
     const int half = c.Half();
     bool lend = neighbour->count > half || page->count + 1 + neighbour->count > c.Capacity();
-    if (neighbourIsRight) {
-        PageBuffer& left = *page;
-        PageBuffer& right = *neighbour;
-        down.child = right.leftChild;
-        if (lend) {
-            int k = std::max(1, (right.count - half + 1) / 2);
-            left.items[left.count++] = down;
-            for (int j = 1; j < k; ++j)
-                left.items[left.count++] = right.Item(j);
-            PageItem up = right.Item(k);
-            right.leftChild = up.child;
-            up.child = right.page;
-            parent->Item(separator) = up;
-            std::copy(right.items + k, right.items + right.count, right.items);
-            right.count -= k;
-            return true;
-        }
-        left.items[left.count++] = down;
-        std::copy(right.items, right.items + right.count, left.items + left.count);
-        left.count += right.count;
-        RemoveItem(*parent, separator);
-        return FreePage(c.table, c.keyNumber, right);
-    }
-
-    PageBuffer& left = *neighbour;
-    PageBuffer& right = *page;
+    PageBuffer& left = neighbourIsRight ? *page : *neighbour;
+    PageBuffer& right = neighbourIsRight ? *neighbour : *page;
     down.child = right.leftChild;
+    if (lend && neighbourIsRight) {
+        int k = std::max(1, (right.count - half + 1) / 2);
+        left.items[left.count++] = down;
+        for (int j = 1; j < k; ++j)
+            left.items[left.count++] = right.Item(j);
+        PageItem up = right.Item(k);
+        right.leftChild = up.child;
+        up.child = right.page;
+        parent->Item(separator) = up;
+        std::copy(right.items + k, right.items + right.count, right.items);
+        right.count -= k;
+        return true;
+    }
     if (lend) {
         int k = std::max(1, (left.count - half + 1) / 2);
         std::copy_backward(right.items, right.items + right.count, right.items + right.count + k);
@@ -359,6 +348,7 @@ bool Balance(Change& c, int32_t parentNumber, int childIndex)
         right.count += k;
         return true;
     }
+    // Merge: the separator and the right page's items join the left page; the right page goes.
     left.items[left.count++] = down;
     std::copy(right.items, right.items + right.count, left.items + left.count);
     left.count += right.count;

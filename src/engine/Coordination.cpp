@@ -5,6 +5,7 @@
 #include "engine/EngineStatus.h"
 #include "engine/RegionLocks.h"
 
+#include <algorithm>
 #include <random>
 #include <unistd.h>
 
@@ -52,34 +53,35 @@ void SetSlotGeometry(NetworkData& network, int keyCount, int stations)
     network.maxStation = network.payload / network.slotLength - 1;
 }
 
-bool ReadStationSlots(TableState& table, bool& tagPresent, std::vector<uint8_t>& slots)
+namespace {
+
+// The tag and the slot bytes from `from` to `to` (offsets in the file), in one read from the
+// start of the file; zeros where the file ends early.
+bool ReadSlotBytes(TableState& table, int64_t from, int64_t to, bool& tagPresent, std::vector<uint8_t>& slots)
 {
-    const NetworkData& network = *table.network;
-    std::vector<uint8_t> file(static_cast<size_t>(coordination::SlotsOffset + network.payload), 0);
+    std::vector<uint8_t> file(static_cast<size_t>(to), 0);
     size_t done = 0;
     if (!FileReadUpTo(table.coordination, 0, file.data(), file.size(), done))
         return false;
     tagPresent = done >= 3 && bytes::GetUInt16(file.data() + coordination::TagOffset) == coordination::SlotsTag;
-    if (done < file.size())
-        std::fill(file.begin() + static_cast<std::ptrdiff_t>(done), file.end(), 0);
-    slots.assign(file.begin() + coordination::SlotsOffset, file.end());
+    std::fill(file.begin() + static_cast<std::ptrdiff_t>(done), file.end(), 0);
+    slots.assign(file.begin() + from, file.end());
     return true;
+}
+
+} // namespace
+
+bool ReadStationSlots(TableState& table, bool& tagPresent, std::vector<uint8_t>& slots)
+{
+    return ReadSlotBytes(table, coordination::SlotsOffset, coordination::SlotsOffset + table.network->payload, tagPresent, slots);
 }
 
 bool ReadOwnSlot(TableState& table, bool& tagPresent, std::vector<uint8_t>& slot)
 {
-    const NetworkData& network = *table.network;
     // The tag and the own slot lie close together: one read covers both.
+    const NetworkData& network = *table.network;
     const int64_t slotAt = coordination::SlotsOffset + static_cast<int64_t>(network.station) * network.slotLength;
-    std::vector<uint8_t> file(static_cast<size_t>(slotAt + network.slotLength), 0);
-    size_t done = 0;
-    if (!FileReadUpTo(table.coordination, 0, file.data(), file.size(), done))
-        return false;
-    tagPresent = done >= 3 && bytes::GetUInt16(file.data() + coordination::TagOffset) == coordination::SlotsTag;
-    if (done < file.size())
-        std::fill(file.begin() + static_cast<std::ptrdiff_t>(done), file.end(), 0);
-    slot.assign(file.begin() + slotAt, file.end());
-    return true;
+    return ReadSlotBytes(table, slotAt, slotAt + network.slotLength, tagPresent, slot);
 }
 
 bool WriteStationSlots(TableState& table, const std::vector<uint8_t>& slots, bool cut)

@@ -76,6 +76,13 @@ bool CreateDataFile(const std::string& path, int32_t recordLength, int32_t keyCo
     return false;
 }
 
+void TakeChangingFields(DataDescriptor& to, const DataDescriptor& from)
+{
+    to.firstFree = from.firstFree;
+    to.freeCount = from.freeCount;
+    to.highestRecord = from.highestRecord;
+}
+
 bool ReadDataHeader(DiskFile& file, DataDescriptor& header, uint8_t& inUse)
 {
     uint8_t bytes[DataHeaderBytes];
@@ -95,9 +102,7 @@ bool RereadDataHeader(TableState& table)
         return false;
     if (header.recordLength != table.dataHeader.recordLength || header.keyCount != table.dataHeader.keyCount)
         return status::Fail(Code::MustRebuild);
-    table.dataHeader.firstFree = header.firstFree;
-    table.dataHeader.freeCount = header.freeCount;
-    table.dataHeader.highestRecord = header.highestRecord;
+    TakeChangingFields(table.dataHeader, header);
     table.dataHeader.headerDirty = false;
     return true;
 }

@@ -47,6 +47,10 @@ bool CreateDataFile(const std::string& path, int32_t recordLength, int32_t keyCo
 void EncodeDataHeader(const DataDescriptor& header, bool inUse, uint8_t* out);
 void DecodeDataHeader(const uint8_t* bytes, DataDescriptor& header);
 
+// Takes over the fields that change as records come and go (FirstFree, FreeCount,
+// HighestRecord) from a header read again or put back.
+void TakeChangingFields(DataDescriptor& to, const DataDescriptor& from);
+
 // Reads the 21 header bytes.
 bool ReadDataHeader(DiskFile& file, DataDescriptor& header, uint8_t& inUse);
 // Reads the header of an open table again (another station or a replayed undo log changed

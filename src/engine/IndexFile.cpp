@@ -51,6 +51,16 @@ void DecodeKeyHeader(const uint8_t* header, KeyDescriptor& key)
         key.pageCapacity = DefaultPageCapacity;
 }
 
+void TakeChangingFields(KeyDescriptor& to, const KeyDescriptor& from)
+{
+    to.firstFree = from.firstFree;
+    to.freeCount = from.freeCount;
+    to.highestPage = from.highestPage;
+    to.rootPage = from.rootPage;
+    to.allowDuplicates = from.allowDuplicates;
+    to.entryCount = from.entryCount;
+}
+
 bool CreateIndexFile(const std::string& path, const std::vector<KeyDescription>& keys)
 {
     std::vector<KeyDescriptor> headers(keys.size());
@@ -130,12 +140,7 @@ bool RereadKeyHeader(TableState& table, int keyNumber)
     DecodeKeyHeader(header, read);
     if (read.pageBytes != key.pageBytes || read.pageCapacity != key.pageCapacity)
         return status::Fail(Code::MustRebuild);
-    key.firstFree = read.firstFree;
-    key.freeCount = read.freeCount;
-    key.highestPage = read.highestPage;
-    key.rootPage = read.rootPage;
-    key.allowDuplicates = read.allowDuplicates;
-    key.entryCount = read.entryCount;
+    TakeChangingFields(key, read);
     key.headerDirty = false;
     key.cursorValid = false;
     table.rowsPresent = std::max(table.rowsPresent, key.highestPage);

@@ -82,6 +82,10 @@ bool WriteKeyHeader(TableState& table, int keyNumber);
 // is read as 62).
 void EncodeKeyHeader(const KeyDescriptor& key, uint8_t* out);
 void DecodeKeyHeader(const uint8_t* bytes, KeyDescriptor& key);
+// Takes over the fields a key's header keeps for its tree (FirstFree, FreeCount, HighestPage,
+// RootPage, AllowDuplicates, EntryCount) from a header read again or put back; the key's
+// geometry, cursor and flags stay.
+void TakeChangingFields(KeyDescriptor& to, const KeyDescriptor& from);
 // Reads key k's header of an open table again (another station or a replayed undo log changed
 // it): the key's cursor is invalidated and the rows known to be present grow to its
 // HighestPage. A header whose PageBytes or PageCapacity differs is an unusable index (10010).

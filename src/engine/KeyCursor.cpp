@@ -72,6 +72,16 @@ bool Descend(TableState& table, int keyNumber, bool leftmost, KeyValue& entry)
     }
 }
 
+// From the empty path (before the first and after the last entry): the first entry when going
+// forward, the last when going back.
+bool FromOutside(TableState& table, int keyNumber, bool forward, KeyValue& entry)
+{
+    KeyDescriptor& key = table.Key(keyNumber);
+    if (key.rootPage == 0)
+        return status::Fail(forward ? Code::NoNextKey : Code::NoPrevKey);
+    return Push(key, key.rootPage, 0) && Descend(table, keyNumber, forward, entry);
+}
+
 } // namespace
 
 bool CursorEntry(TableState& table, int keyNumber, KeyValue& entry)
@@ -87,13 +97,8 @@ bool CursorNext(TableState& table, int keyNumber, KeyValue& entry)
 {
     KeyDescriptor& key = table.Key(keyNumber);
     key.cursorValid = true;
-    if (key.depth == 0) {
-        if (key.rootPage == 0)
-            return status::Fail(Code::NoNextKey);
-        if (!Push(key, key.rootPage, 0))
-            return false;
-        return Descend(table, keyNumber, true, entry);
-    }
+    if (key.depth == 0)
+        return FromOutside(table, keyNumber, true, entry);
     PageBuffer* page = PageAt(table, keyNumber, key.depth - 1);
     if (!page)
         return false;
@@ -127,13 +132,8 @@ bool CursorPrev(TableState& table, int keyNumber, KeyValue& entry)
 {
     KeyDescriptor& key = table.Key(keyNumber);
     key.cursorValid = true;
-    if (key.depth == 0) {
-        if (key.rootPage == 0)
-            return status::Fail(Code::NoPrevKey);
-        if (!Push(key, key.rootPage, 0))
-            return false;
-        return Descend(table, keyNumber, false, entry);
-    }
+    if (key.depth == 0)
+        return FromOutside(table, keyNumber, false, entry);
     PageBuffer* page = PageAt(table, keyNumber, key.depth - 1);
     if (!page)
         return false;

@@ -89,6 +89,8 @@ bool ReleaseTable(TableState* table)
 void EngineInit(int mode, int pageBuffers)
 {
     status::Reset();
+    // The diagnostics of a failure in an earlier run of the engine are not this run's.
+    status::ClearOsFields();
     EngineState& engine = Engine();
     if (engine.started) {
         status::Fail(Code::AlreadyStarted);

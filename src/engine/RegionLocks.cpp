@@ -99,7 +99,6 @@ bool Attempt(DiskFile& file, int64_t offset, int64_t length)
 } // namespace
 
 void InstallRegionLocking(bool systemLocks) { g_systemLocks = systemLocks; }
-bool SystemRegionLocking() { return g_systemLocks; }
 
 bool LockRegion(DiskFile& file, int64_t offset, int64_t length, int step, int budget)
 {

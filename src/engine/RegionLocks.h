@@ -39,7 +39,6 @@ inline constexpr int MaxLockTableEntries = 4000;
 
 // True: the operating system's region locks; false: every request succeeds at once.
 void InstallRegionLocking(bool systemLocks);
-bool SystemRegionLocking();
 
 bool LockRegion(DiskFile& file, int64_t offset, int64_t length, int step, int budget);
 inline bool LockRegionOnce(DiskFile& file, int64_t offset, int64_t length) { return LockRegion(file, offset, length, 0, 0); }

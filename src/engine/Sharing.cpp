@@ -266,11 +266,11 @@ void UnlockTable(TableHandle handle)
     bool everything = false;
     if (!table.options.readOnly) {
         bits = ChangedBits(table);
-        if (!table.options.safeMode && table.modified && !CommitTableChanges(table)) {
-            // Half written: the table stays marked in use, and everybody reads everything again.
-            table.damaged = true;
-            everything = true;
-        }
+        if (!table.options.safeMode && table.modified && !CommitTableChanges(table))
+            table.damaged = true; // half written: the table stays marked in use
+        // A change that failed half-way without an undo log may have changed pages whose
+        // headers did not change: everybody reads everything again.
+        everything = table.damaged;
     }
     // A change whose rollback failed must be put back before the slots replace its log; when
     // that fails too, the log stays where the slots would go, and the next station to lock or

@@ -127,9 +127,7 @@ bool Apply(TableState& table, const Entry& entry)
         DecodeDataHeader(entry.body, image);
         if (entry.link != ChangeJournal::NoLink && !FileWrite(table.data, SlotOffset(table, image.firstFree), link, 4))
             return false;
-        table.dataHeader.firstFree = image.firstFree;
-        table.dataHeader.freeCount = image.freeCount;
-        table.dataHeader.highestRecord = image.highestRecord;
+        TakeChangingFields(table.dataHeader, image);
         return WriteDataHeader(table, false);
     }
     KeyDescriptor& key = table.Key(entry.descriptor);
@@ -138,12 +136,7 @@ bool Apply(TableState& table, const Entry& entry)
     if (entry.link != ChangeJournal::NoLink
         && !FileWrite(table.index, PageOffset(table, entry.descriptor, image.firstFree), link, 4))
         return false;
-    key.firstFree = image.firstFree;
-    key.freeCount = image.freeCount;
-    key.highestPage = image.highestPage;
-    key.rootPage = image.rootPage;
-    key.allowDuplicates = image.allowDuplicates;
-    key.entryCount = image.entryCount;
+    TakeChangingFields(key, image);
     return WriteKeyHeader(table, entry.descriptor);
 }
 
@@ -390,19 +383,13 @@ bool UndoLog::RollBack(TableState& table)
         if (descriptor == 0) {
             DataDescriptor header;
             DecodeDataHeader(image, header);
-            table.dataHeader.firstFree = header.firstFree;
-            table.dataHeader.freeCount = header.freeCount;
-            table.dataHeader.highestRecord = header.highestRecord;
+            TakeChangingFields(table.dataHeader, header);
             table.dataHeader.headerDirty = false;
         } else {
             KeyDescriptor& key = table.Key(descriptor);
             KeyDescriptor header;
             DecodeKeyHeader(image, header);
-            key.firstFree = header.firstFree;
-            key.freeCount = header.freeCount;
-            key.highestPage = header.highestPage;
-            key.rootPage = header.rootPage;
-            key.entryCount = header.entryCount;
+            TakeChangingFields(key, header);
             key.headerDirty = false;
             key.cursorValid = false;
         }

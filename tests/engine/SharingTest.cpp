@@ -481,6 +481,38 @@ TEST_F(SharingTest, WithoutSafeModeTheTableIsMarkedInUseOnlyWhileItChanges)
     EXPECT_TRUE(IsTableOpen(a));
 }
 
+// Without safe mode a change that fails half-way is not taken back; the pages it changed are
+// written at the unlock even though no header changed, so every station must read everything.
+TEST_F(SharingTest, AHalfDoneChangeWithoutSafeModeIsAnnouncedInFull)
+{
+    CreateStoreTable();
+    TableHandle a = nullptr;
+    OpenTable(a, Table(), false, true, false, false);
+    ASSERT_TRUE(Status().ok);
+    for (int i = 1; i <= 63; ++i)
+        ASSERT_EQ(AddUnderLock(a, Id(i)), i) << Code();
+    Close(a);
+    OpenTable(a, Table(), false, true, false, false); // pages 1 (1..31), 2 (33..63), root 3
+    TableHandle b = OpenStation();
+    LockTable(b);
+    UnlockTable(b);
+    ASSERT_FALSE(KeyChangedElsewhere(b, 1));
+
+    FaultFileSystem fs;
+    ScopedFileSystem installed(fs);
+    LockTable(a);
+    fs.Reset();
+    fs.FailRead(3, EIO); // the root, page 1, then page 2 as the emptied page 1 is balanced
+    DeleteKey(a, 1, 32, Id(32));
+    EXPECT_EQ(Code(), Code::SharedFileSystemError);
+    UnlockTable(a);
+    fs.Reset();
+    EXPECT_TRUE(KeyChangedElsewhere(b, 1));
+    Close(a);
+    Close(b);
+    EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 1);
+}
+
 TEST_F(SharingTest, ReadOnlyStationsNeedNoCoordination)
 {
     CreateStoreTable();
