@@ -257,6 +257,18 @@ TEST_F(ZEBStoreTest, FailedRebuildSteps)
     m_store.RebuildDatabase(Db());
     m_store.OpenDatabase(Db());
     EXPECT_EQ(Listing(), (std::vector<std::string>{"00001 Able"}));
+
+    // Not while another workstation has the database open: it keeps working in it.
+    m_store.Close();
+    TZEBStore other;
+    other.OpenDatabase(Db());
+    const std::string before = ReadFileBytes(Db());
+    EXPECT_EQ(Message([&] { m_store.RebuildDatabase(Db()); }), "3513|Unable to rebuild " + Db());
+    EXPECT_EQ(ReadFileBytes(Db()), before);
+    std::string id;
+    other.Add(Respondent("Baker", 20), id);
+    EXPECT_EQ(id, "00002");
+    other.Close();
 }
 
 TEST_F(ZEBStoreTest, SaveAsCopiesTheDataFileRebuildsAndOpensTheCopy)
