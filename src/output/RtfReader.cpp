@@ -10,7 +10,8 @@
 //   character  \plain \f \fs \b \i \ul (and its kinds) \ulnone \cf \v (hidden text is left
 //              out) \cs
 //   text       \tab \line \~ \_ \emdash \endash \bullet \lquote \rquote \ldblquote
-//              \rdblquote \'hh (Windows-1252) \uN with \uc replacement skipping
+//              \rdblquote \'hh (Windows-1252) \uN with \uc replacement skipping; of \upr
+//              only its Unicode twin \ud
 //   objects    \shp rectangles (shape type 1) become bars and lines (type 20) rules, placed
 //              from \shpleft \shptop \shpright \shpbottom with fillColor or lineColor;
 //              \pict with \pngblip or \jpegblip (hex or \bin) scaled by \picwgoal \pichgoal
@@ -104,6 +105,8 @@ struct GroupState {
     CharState chars;
     ParaState para;
     int unicodeSkip = 1;
+    // Inside \upr: where the Unicode twin \ud of the skipped 8-bit text belongs.
+    std::optional<Destination> beforeUpr;
 };
 
 struct Style {
@@ -539,8 +542,19 @@ void Reader::ControlWord(const QByteArray& word, bool hasParameter, int paramete
         return;
     }
     if (word == "fldrslt" || word == "field" || word == "pntext" || word == "listtext" || word == "result" ||
-        word == "object" || word == "upr" || word == "ud")
+        word == "object")
         return;
+    if (word == "upr") {
+        // {\upr{8-bit text}{\*\ud{the same in Unicode}}}: only the Unicode twin is read.
+        state.beforeUpr = state.destination;
+        SetDestination(Destination::Skip);
+        return;
+    }
+    if (word == "ud") {
+        if (state.beforeUpr)
+            SetDestination(*state.beforeUpr);
+        return;
+    }
     if (ignorable && word != "cs") {
         // An unknown destination marked ignorable (character styles are read in the sheet).
         SetDestination(Destination::Skip);

@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("no final paragraph mark") << QByteArray("{\\rtf1 a\\par b}") << QString("a\nb");
         QTest::newRow("final paragraph mark") << QByteArray("{\\rtf1 a\\par b\\par}") << QString("a\nb");
         QTest::newRow("empty last paragraph kept") << QByteArray("{\\rtf1 a\\par\\par}") << QString("a\n");
+        QTest::newRow("8-bit and Unicode twins read once")
+            << QByteArray("{\\rtf1 a{\\upr{b\\'e9}{\\*\\ud{b\\u233?}}}c}") << QString("ab\u00E9c");
         QTest::newRow("control characters and bad hex are dropped")
             << QByteArray("{\\rtf1 a\\'00b\\'zzc\\u13?d\\u65532?e\\u8233?f}") << QString("abcdef");
     }
