@@ -1,14 +1,41 @@
 #!/usr/bin/env bash
-# An unattended demonstration run without a display: the program starts under the offscreen
-# platform with its own settings folder, confirms its dialogs by itself and closes; then the
-# files it wrote are shown.
+# An unattended demonstration without a display: a respondent database is made, filled from a
+# comma-delimited file, listed, checked and exported with zebdb; then the program starts under
+# the offscreen platform with its own settings folder, confirms its dialogs by itself and ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bin=build/bin
 demo=$(mktemp -d /tmp/zeb-demo-XXXXXX)
 export ProgramData="$demo/ProgramData"
-mkdir -p "$ProgramData/Talvex for Windows"
+mkdir -p "$ProgramData"
 echo "Demonstration folder: $demo"
-QT_QPA_PLATFORM=offscreen build/bin/zeb /XA
-echo "zeb ended with exit code $?"
-echo "--- $ProgramData/Talvex for Windows/KORVAZEB.INI"
+
+# Five respondents with answers spread over 1..5 (one item left unanswered each).
+awk 'BEGIN {
+  printf "Last Name,First Name,Middle Name,ID Number,Age,Gender"
+  for (i = 1; i <= 96; i++) printf ",R%d", i
+  printf "\r\n"
+  split("Adams Brown Chen Dubois Evans", last, " ")
+  split("Ann Bob Carla Denis Eve", first, " ")
+  for (r = 1; r <= 5; r++) {
+    printf "\"%s\",\"%s\",\"\",\"%d\",%d,%s", last[r], first[r], 1000 + r, 25 + 7 * r, (r % 2 ? "F" : "M")
+    for (i = 1; i <= 96; i++) printf ",%s", (i == 10 * r ? "*" : (i * 7 + r * 3) % 5 + 1)
+    printf "\r\n"
+  }
+}' > "$demo/respondents.CSV"
+
+run() { echo "\$ $*"; "$@"; echo; }
+run $bin/zebdb -q create "$demo/DEMO.DAT"
+run $bin/zebdb -q import "$demo/DEMO.DAT" "$demo/respondents.CSV"
+run $bin/zebdb list "$demo/DEMO.DAT"
+run $bin/zebdb dump "$demo/DEMO.DAT" 00003
+run $bin/zebdb check "$demo/DEMO.DAT"
+run $bin/zebdb -q export "$demo/DEMO.DAT" "$demo/scores.TAB"
+echo "Names, male-norm T-scores of the eight scales, unscorable responses and percent scorable:"
+cut -f1,2,114-121,146,147 "$demo/scores.TAB"
+echo
+
+echo "\$ QT_QPA_PLATFORM=offscreen $bin/zeb /XA"
+QT_QPA_PLATFORM=offscreen $bin/zeb /XA 2>/dev/null
+echo "zeb ended with exit code $?; it wrote its settings file:"
 cat "$ProgramData/Talvex for Windows/KORVAZEB.INI"
