@@ -14,7 +14,9 @@
 //   6. Old records 1, 2, 3 ... read until the file holds no further whole record.
 //   7. Each goes through the filter; a kept record is appended to the new table. Progress is
 //      reported after every record.
-//   8. The last block written, the new table closed, the save file deleted.
+//   8. The last block written, the new table closed and its data file flushed to the disk, the
+//      save file deleted. The save file is the only other copy of the records: it goes only once
+//      a power failure can no longer take the copy with it.
 //   9. On any failure after step 3: the new table closed and its files deleted, and the save
 //      file renamed back to the data file (copied back when the rename fails) - unless the run
 //      continued from an old save file, which then stays for the next run.
@@ -74,6 +76,17 @@ bool TakeSaveFile(RestructureRun& run)
     return FileOpen(run.savePath, Access::ReadWrite, Share::Exclusive, Disposition::OpenExisting, run.save);
 }
 
+// Puts what the system still holds of a closed file on the disk.
+bool FlushToDisk(const std::string& path)
+{
+    DiskFile file;
+    if (!FileOpen(path, Access::ReadWrite, Share::Exclusive, Disposition::OpenExisting, file))
+        return false;
+    const bool flushed = FileFlush(file, false);
+    const bool closed = FileClose(file);
+    return flushed && closed;
+}
+
 // Steps 4 to 8.
 bool CopyRecords(RestructureRun& run, int32_t oldLength, int32_t newLength, const RecordFilter& filter)
 {
@@ -120,11 +133,12 @@ bool CopyRecords(RestructureRun& run, int32_t oldLength, int32_t newLength, cons
     }
     if (!writer.Flush())
         return false;
+    const std::string newDataPath = run.table->data.path;
     CloseTable(run.table);
     if (!status::Ok())
         return false;
     run.table = nullptr;
-    return FileDelete(run.savePath);
+    return FlushToDisk(newDataPath) && FileDelete(run.savePath);
 }
 
 // Step 9.

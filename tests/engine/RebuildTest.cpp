@@ -267,6 +267,9 @@ TEST_F(RebuildTest, FailedRestructurePutsTheOldDataFileBack)
         {"filter fails", Code::RecordFilterFailed},
         {"progress hook stops", Code::StoppedByProgressHook},
         {"write fails", Code::FileSystemError},
+        // The copy is flushed to the disk before the save file goes; when it cannot be, the
+        // save file must not go.
+        {"flush fails", Code::FileSystemError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,14 +286,17 @@ TEST_F(RebuildTest, FailedRestructurePutsTheOldDataFileBack)
             };
         } else if (c.code == Code::StoppedByProgressHook) {
             SetProgressHook([](const RebuildProgress& progress) { return progress.recordsRead < 1500; });
-        } else {
+        } else if (std::string(c.what) == "write fails") {
             faults.FailWrite(3); // the first block of records
+        } else {
+            faults.FailFlush(1);
         }
         RestructureTable(Table(), 30, 30, filter);
         EXPECT_EQ(Code(), c.code);
         EXPECT_EQ(ReadFileBytes(DataFile()), original);
         EXPECT_FALSE(FileExists(SaveFile()));
         EXPECT_EQ(faults.OpenHandles(), 0);
+        EXPECT_EQ(faults.Flushes(), c.what == std::string("flush fails") ? 1 : 0);
     }
 }
 
