@@ -1,6 +1,7 @@
 #include "Process.h"
 #include "TempDir.h"
 
+#include "engine/Engine.h"
 #include "model/RespData.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zeb {
@@ -250,6 +252,39 @@ TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)
 
     r = Zebdb(dir, {"delete", "db", "1"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THROW(station.Find("00001"), ZebError);
+    station.Close();
+}
+
+// --wait is the time for one lock: a workstation that holds a respondent and then the whole
+// table, each for less than the wait but for longer than it together, is waited for both times.
+TEST(Zebdb, EachLockGetsTheWholeWait)
+{
+    TempDir dir;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    ASSERT_EQ(Zebdb(dir, {"import", "db", "people.CSV"}).exitCode, 0);
+    TZEBStore station;
+    station.OpenDatabase(dir.File("db.DAT"));
+    const int32_t held = station.Find("00001");
+    station.LockRec(held);
+
+    test::ProcessOptions options;
+    options.workingDirectory = dir.Path();
+    const auto start = std::chrono::steady_clock::now();
+    test::RunningProcess zebdb(BinPath("zebdb"), {"--wait=2", "delete", "db", "1"}, options);
+    // zebdb asks about the record from about 0.8 s on; the table lock it needs next is refused
+    // for the engine's 3 s before it asks again, long after the first question.
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(1500));
+    engine::LockTable(station.Handle());
+    ASSERT_TRUE(engine::Status().ok);
+    station.UnlockRec(held);
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(5500));
+    engine::UnlockTable(station.Handle());
+
+    int exitCode = -1;
+    ASSERT_TRUE(zebdb.WaitExit(30, exitCode));
+    EXPECT_EQ(exitCode, 0);
     EXPECT_THROW(station.Find("00001"), ZebError);
     station.Close();
 }

@@ -2,6 +2,7 @@
 
 #include "Progress.h"
 #include "TableInspect.h"
+#include "ToolInteraction.h"
 
 #include "engine/Engine.h"
 #include "model/RespData.h"
@@ -34,11 +35,12 @@ std::string DatabaseName(const std::string& name)
 }
 
 // Opens an existing database through the store (with its identity check).
-void OpenExisting(TZEBStore& store, const std::string& name)
+void OpenExisting(TZEBStore& store, const std::string& name, ToolInteraction& tool)
 {
     if (!FileExists(TZEBStore::DataFileOf(name)))
         throw ZebError(name + " does not exist.");
     store.OpenDatabase(name);
+    tool.EndWait();
 }
 
 // An identifier as typed ("7" or "00007") in the store's five-digit form.
@@ -50,10 +52,12 @@ std::string Identifier(const std::string& typed)
 }
 
 // The record number of an identifier, or a clear error when there is none.
-int32_t FindRespondent(TZEBStore& store, const std::string& id)
+int32_t FindRespondent(TZEBStore& store, const std::string& id, ToolInteraction& tool)
 {
     try {
-        return store.Find(id);
+        const int32_t recordNumber = store.Find(id);
+        tool.EndWait();
+        return recordNumber;
     } catch (const ZebError&) {
         if (engine::Status().code == engine::Code::KeyNotFound)
             throw ZebError("There is no respondent " + id + " in " + store.FileName() + ".");
@@ -62,7 +66,8 @@ int32_t FindRespondent(TZEBStore& store, const std::string& id)
 }
 
 // Walks every respondent in identifier order.
-void ForEachRespondent(TZEBStore& store, const std::function<void(const std::string&, int32_t, TRespData&)>& visit)
+void ForEachRespondent(TZEBStore& store, ToolInteraction& tool,
+    const std::function<void(const std::string&, int32_t, TRespData&)>& visit)
 {
     int32_t recordNumber = 0;
     std::string key;
@@ -70,6 +75,7 @@ void ForEachRespondent(TZEBStore& store, const std::function<void(const std::str
     TRespData respondent;
     while (store.LastOk()) {
         store.ReadPastLock(respondent, recordNumber);
+        tool.EndWait();
         visit(id, recordNumber, respondent);
         key = id;
         id = store.Next(recordNumber, key);
@@ -79,7 +85,7 @@ void ForEachRespondent(TZEBStore& store, const std::function<void(const std::str
         throw ZebError(2542, "Read error: Unable to read record from " + store.FileName() + store.ErrorSuffix());
 }
 
-int Create(const CommandLine& line)
+int Create(const CommandLine& line, ToolInteraction&)
 {
     const std::string name = DatabaseName(line.arguments[0]);
     // Creating replaces the files of that name: an existing database is never overwritten here.
@@ -92,7 +98,7 @@ int Create(const CommandLine& line)
     return ExitOk;
 }
 
-int Import(const CommandLine& line)
+int Import(const CommandLine& line, ToolInteraction& tool)
 {
     const std::string name = DatabaseName(line.arguments[0]);
     const std::string fileName = CompleteTransferFileName(line.arguments[1], "");
@@ -103,7 +109,7 @@ int Import(const CommandLine& line)
         throw ZebError(fileName + " does not exist.");
 
     TZEBStore store;
-    OpenExisting(store, name);
+    OpenExisting(store, name, tool);
     std::unique_ptr<TImport> importer = NewImport(type);
     importer->Open(fileName);
     Progress progress("Importing", importer->FileSize());
@@ -116,6 +122,7 @@ int Import(const CommandLine& line)
             ++read;
             std::string id;
             store.Add(respondent, id);
+            tool.EndWait();
             ++added;
             if (!line.quiet)
                 progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(added));
@@ -139,7 +146,7 @@ int Import(const CommandLine& line)
     return ExitOk;
 }
 
-int Export(const CommandLine& line)
+int Export(const CommandLine& line, ToolInteraction& tool)
 {
     const std::string name = DatabaseName(line.arguments[0]);
     const std::string fileName = CompleteTransferFileName(line.arguments[1], "");
@@ -148,7 +155,7 @@ int Export(const CommandLine& line)
         throw ZebError("Unknown export file format: " + fileName);
 
     TZEBStore store;
-    OpenExisting(store, name);
+    OpenExisting(store, name, tool);
     TableInfo info;
     std::string ignored;
     const std::uint64_t total = InspectTable(store.FileName(), info, ignored) && !info.keys.empty()
@@ -159,7 +166,7 @@ int Export(const CommandLine& line)
     exporter->Open(fileName);
     Progress progress("Exporting", total);
     int exported = 0;
-    ForEachRespondent(store, [&](const std::string&, int32_t, TRespData& respondent) {
+    ForEachRespondent(store, tool, [&](const std::string&, int32_t, TRespData& respondent) {
         exporter->WriteRespondent(respondent);
         ++exported;
         if (!line.quiet)
@@ -176,18 +183,18 @@ int Export(const CommandLine& line)
     return ExitOk;
 }
 
-int List(const CommandLine& line)
+int List(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]));
-    ForEachRespondent(store, [](const std::string& id, int32_t, TRespData& respondent) {
+    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
+    ForEachRespondent(store, tool, [](const std::string& id, int32_t, TRespData& respondent) {
         Say(id + "  " + Text(respondent.ListText()));
     });
     store.Close();
     return ExitOk;
 }
 
-int Stat(const CommandLine& line)
+int Stat(const CommandLine& line, ToolInteraction&)
 {
     const std::string name = DatabaseName(line.arguments[0]);
     TableInfo info;
@@ -198,17 +205,17 @@ int Stat(const CommandLine& line)
     return ExitOk;
 }
 
-int Check(const CommandLine& line)
+int Check(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]));
+    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
     std::vector<std::string> problems = engine::VerifyTable(store.Handle(), true);
     if (!engine::Status().ok)
         throw ZebError("Unable to check " + store.FileName() + store.ErrorSuffix());
     // Every record must also be one of this program's respondents.
     int respondents = 0;
     if (problems.empty()) {
-        ForEachRespondent(store, [&](const std::string& id, int32_t recordNumber, TRespData& respondent) {
+        ForEachRespondent(store, tool, [&](const std::string& id, int32_t recordNumber, TRespData& respondent) {
             ++respondents;
             if (!(respondent.Signature == "ZEB") || (static_cast<int16_t>(respondent.Version) & 0xFF) != 1)
                 problems.push_back("Respondent " + id + " (record " + std::to_string(recordNumber) +
@@ -227,7 +234,7 @@ int Check(const CommandLine& line)
     return ExitOk;
 }
 
-int Rebuild(const CommandLine& line)
+int Rebuild(const CommandLine& line, ToolInteraction&)
 {
     const std::string name = DatabaseName(line.arguments[0]);
     if (!FileExists(TZEBStore::DataFileOf(name)))
@@ -240,12 +247,12 @@ int Rebuild(const CommandLine& line)
     return ExitOk;
 }
 
-int Dump(const CommandLine& line)
+int Dump(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]));
+    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
     const std::string id = Identifier(line.arguments[1]);
-    const int32_t recordNumber = FindRespondent(store, id);
+    const int32_t recordNumber = FindRespondent(store, id, tool);
     TRespData r;
     store.ReadPastLock(r, recordNumber);
     store.Close();
@@ -264,15 +271,16 @@ int Dump(const CommandLine& line)
     return ExitOk;
 }
 
-int Delete(const CommandLine& line)
+int Delete(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]));
+    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
     const std::string id = Identifier(line.arguments[1]);
-    const int32_t recordNumber = FindRespondent(store, id);
+    const int32_t recordNumber = FindRespondent(store, id, tool);
     // Held like the database window holds a respondent it works on, so that no workstation is
     // editing it meanwhile.
     store.LockRec(recordNumber);
+    tool.EndWait();
     TRespData r;
     try {
         store.ReadPastLock(r, recordNumber);
@@ -293,13 +301,13 @@ int Delete(const CommandLine& line)
 
 } // namespace
 
-int RunCommand(const CommandLine& line)
+int RunCommand(const CommandLine& line, ToolInteraction& interaction)
 {
-    static const std::map<std::string, int (*)(const CommandLine&)> commands = {
+    static const std::map<std::string, int (*)(const CommandLine&, ToolInteraction&)> commands = {
         {"create", Create}, {"import", Import}, {"export", Export}, {"list", List},     {"stat", Stat},
         {"check", Check},   {"rebuild", Rebuild}, {"dump", Dump},     {"delete", Delete},
     };
-    return commands.at(line.command)(line);
+    return commands.at(line.command)(line, interaction);
 }
 
 } // namespace zeb::zebdb

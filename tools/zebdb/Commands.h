@@ -7,6 +7,10 @@
 
 namespace zeb::zebdb {
 
-int RunCommand(const CommandLine& line);
+class ToolInteraction;
+
+// `interaction` answers the store's questions; the commands end its lock wait after each step
+// the store completed.
+int RunCommand(const CommandLine& line, ToolInteraction& interaction);
 
 } // namespace zeb::zebdb

@@ -1,7 +1,9 @@
 #pragma once
 // The interaction of a program without a user: messages go to standard error, and the store's
 // "Try again?" questions about locks held by other workstations are answered Yes until a time
-// limit has passed, then No (which ends the operation with a silent abort).
+// limit has passed, then No (which ends the operation with a silent abort). The limit counts
+// from the first question of one wait: the commands end a wait (EndWait) whenever the store got
+// on with its work, so that a long import meeting many short locks never runs out of it.
 
 #include "platform/Interaction.h"
 
@@ -19,6 +21,8 @@ public:
 
     // A question answered No because the wait ran out.
     bool GaveUp() const { return m_gaveUp; }
+    // The store got what it waited for (or asked nothing): the next question starts a new wait.
+    void EndWait() { m_waiting = false; }
 
 private:
     std::chrono::milliseconds m_lockWait;

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     ToolInteraction interaction{std::chrono::seconds(line.lockWaitSeconds)};
     zeb::ScopedInteraction scoped(interaction);
     try {
-        return RunCommand(line);
+        return RunCommand(line, interaction);
     } catch (const zeb::SilentAbort&) {
         std::fprintf(stderr, "zebdb: %s\n",
                      interaction.GaveUp() ? "another workstation kept the database locked; nothing more was done"
