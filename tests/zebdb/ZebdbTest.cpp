@@ -216,6 +216,16 @@ TEST(Zebdb, CheckReportsDamage)
     r = Zebdb(dir, {"check", "db"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
+
+    // A data file left in use (its byte 20) cannot be opened until it is rebuilt: a problem.
+    std::string data = ReadFileBytes(dir.File("db.DAT"));
+    data[20] = 1;
+    test::WriteFileBytes(dir.File("db.DAT"), data);
+    r = Zebdb(dir, {"check", "db"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_EQ(r.out, "db.DAT cannot be opened until it is rebuilt: Open error: Unable to open db.DAT (ISAM ERROR 10010)\n");
+    ASSERT_EQ(Zebdb(dir, {"rebuild", "db"}).exitCode, 0);
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).exitCode, 0);
 }
 
 TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)

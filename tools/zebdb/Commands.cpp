@@ -205,10 +205,29 @@ int Stat(const CommandLine& line, ToolInteraction&)
     return ExitOk;
 }
 
+// The problems found, printed, and the hint that a rebuild mends them.
+int ReportProblems(const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems)
+        Say(problem);
+    std::fprintf(stderr, "zebdb: %zu problem%s found; 'zebdb rebuild' rebuilds the database\n", problems.size(),
+                 problems.size() == 1 ? "" : "s");
+    return ExitProblems;
+}
+
 int Check(const CommandLine& line, ToolInteraction& tool)
 {
+    const std::string name = DatabaseName(line.arguments[0]);
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
+    try {
+        OpenExisting(store, name, tool);
+    } catch (const ZebError& error) {
+        // A table the engine refuses to open until it is rebuilt (left in use by a crash, or an
+        // index it cannot read) is damage the check has found, not a failure of the check.
+        if (engine::Status().code != engine::Code::MustRebuild)
+            throw;
+        return ReportProblems({name + " cannot be opened until it is rebuilt: " + SplitNumberedMessage(error.what()).text});
+    }
     std::vector<std::string> problems = engine::VerifyTable(store.Handle(), true);
     if (!engine::Status().ok)
         throw ZebError("Unable to check " + store.FileName() + store.ErrorSuffix());
@@ -223,13 +242,8 @@ int Check(const CommandLine& line, ToolInteraction& tool)
         });
     }
     store.Close();
-    for (const std::string& problem : problems)
-        Say(problem);
-    if (!problems.empty()) {
-        std::fprintf(stderr, "zebdb: %zu problem%s found; 'zebdb rebuild' rebuilds the database\n", problems.size(),
-                     problems.size() == 1 ? "" : "s");
-        return ExitProblems;
-    }
+    if (!problems.empty())
+        return ReportProblems(problems);
     Say("No problems found (" + std::to_string(respondents) + " respondent" + PluralSuffix(respondents != 1) + ").");
     return ExitOk;
 }
