@@ -158,8 +158,13 @@ void TZEBStore::SaveDatabaseAs(const std::string& target)
     const std::string source = FileName();
     if (source.empty() || DataFileOf(source) == DataFileOf(target))
         return;
+    {
+        // Under the table lock no workstation is half-way through a change while the data file
+        // is copied. A copy that fails leaves this database open.
+        TStoreTableLock lock(*this);
+        CopyDataFile(source, target);
+    }
     Close();
-    CopyDataFile(source, target);
     RebuildDatabase(target);
     Open(target);
 }

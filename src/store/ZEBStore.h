@@ -13,7 +13,8 @@
 //   OpenDatabase(name)              open, with the identity check
 //   RebuildDatabase(name)           close; restructure (3513) and reindex (3512); left closed
 //   CopyDataFile(source, target)    the data file alone copied under a new name
-//   SaveDatabaseAs(target)          close, CopyDataFile, RebuildDatabase and open the copy
+//   SaveDatabaseAs(target)          CopyDataFile under the table lock, close, RebuildDatabase
+//                                   and open the copy
 
 #include "store/WinStore.h"
 
@@ -57,7 +58,8 @@ public:
     // copying ...") while a workstation has the target database open.
     static void CopyDataFile(const std::string& source, const std::string& target);
     // The open database saved under `target` and opened there. Nothing happens when `target`
-    // names the open database.
+    // names the open database. While another workstation holds the table lock the user is asked
+    // whether to try again (No: SilentAbort 2537, the database stays open).
     void SaveDatabaseAs(const std::string& target);
 
     // The data file of a database name: its extension replaced by "DAT" as the engine names it,

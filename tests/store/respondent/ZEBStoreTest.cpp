@@ -5,6 +5,7 @@
 #include "store/ZEBStore.h"
 
 #include "engine/Engine.h"
+#include "engine/RegionLocks.h"
 #include "model/StoredResp.h"
 #include "platform/Interaction.h"
 #include "platform/ZebError.h"
@@ -288,6 +289,28 @@ TEST_F(ZEBStoreTest, SaveAsCopiesTheDataFileRebuildsAndOpensTheCopy)
     // Saving onto itself does nothing.
     m_store.SaveDatabaseAs(Db("COPY"));
     EXPECT_TRUE(m_store.IsOpen());
+}
+
+// A copy taken while another workstation is half-way through a change could hold half of it:
+// the copy waits for the table lock.
+TEST_F(ZEBStoreTest, SaveAsWaitsForTheTableLock)
+{
+    m_store.NewDatabase(Db());
+    Add("Able");
+    TZEBStore other;
+    other.OpenDatabase(Db());
+    other.LockTable();
+    engine::SetLockSleeper([](int) {}); // the refusal at once, without the engine's waits
+    m_ui.Answer(MessageResult::No);
+    EXPECT_EQ(Message([&] { m_store.SaveDatabaseAs(Db("COPY")); }), "silent 2537|Lock error");
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{Db() + " is locked by another workstation. Try again?"});
+    EXPECT_FALSE(Exists("COPY.DAT"));
+    EXPECT_EQ(m_store.FileName(), Db()) << "the database stays open";
+    engine::SetLockSleeper(nullptr);
+    other.UnlockTable();
+    other.Close();
+    m_store.SaveDatabaseAs(Db("COPY"));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"00001 Able"}));
 }
 
 // Copying over a database that a workstation has open would pull it from under that station.
