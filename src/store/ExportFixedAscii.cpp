@@ -6,17 +6,6 @@
 namespace zeb {
 namespace {
 
-// Widths of the data line.
-constexpr int SheetWidth = 45;
-constexpr int TestWidth = 5;
-constexpr int NameWidth = 25;
-constexpr int IDWidth = 15;
-constexpr int AgeWidth = 2;
-constexpr int GenderWidth = 1;
-constexpr int ScaleScoreWidth = 3;
-constexpr int ReservedWidth = 5;
-constexpr int ScoreWidth = 6;
-
 void AppendRight(std::string& line, const std::string& text, int width) { line += PadRight(text, ' ', width); }
 void AppendZeroLeft(std::string& line, long value, int width) { line += PadLeft(std::to_string(value), '0', width); }
 
@@ -25,14 +14,14 @@ void AppendZeroLeft(std::string& line, long value, int width) { line += PadLeft(
 std::string TExportFixedAscii::FixedHeaderLine()
 {
     std::string line;
-    AppendRight(line, "Sheet", SheetWidth);
-    AppendRight(line, "Test", TestWidth);
-    AppendRight(line, "Last Name", NameWidth);
-    AppendRight(line, "First Name", NameWidth);
-    AppendRight(line, "Middle Name", NameWidth);
-    AppendRight(line, "ID Number", IDWidth);
-    AppendRight(line, "Age", AgeWidth);
-    AppendRight(line, "Gender", GenderWidth);
+    AppendRight(line, "Sheet", FixedWidth::Sheet);
+    AppendRight(line, "Test", FixedWidth::Test);
+    AppendRight(line, "Last Name", FixedWidth::Name);
+    AppendRight(line, "First Name", FixedWidth::Name);
+    AppendRight(line, "Middle Name", FixedWidth::Name);
+    AppendRight(line, "ID Number", FixedWidth::IDNumber);
+    AppendRight(line, "Age", FixedWidth::Age);
+    AppendRight(line, "Gender", FixedWidth::Gender);
     for (int i = 1; i <= ItemCount; ++i)
         AppendRight(line, "R" + std::to_string(i), 5);
     for (int j = 1; j <= ScaleCount; ++j)
@@ -51,21 +40,21 @@ std::string TExportFixedAscii::FixedDataLine(const TRespData& r)
 {
     std::string line;
     line.reserve(700);
-    AppendRight(line, "", SheetWidth);
-    AppendRight(line, "ZEB", TestWidth);
-    AppendRight(line, r.LastName.Str(), NameWidth);
-    AppendRight(line, r.FirstName.Str(), NameWidth);
-    AppendRight(line, r.MiddleName.Str(), NameWidth);
-    AppendRight(line, r.IDNumber.Str(), IDWidth);
-    AppendRight(line, std::to_string(static_cast<int>(r.Age)), AgeWidth);
-    AppendRight(line, r.Gender.Str(), GenderWidth);
+    AppendRight(line, "", FixedWidth::Sheet);
+    AppendRight(line, "ZEB", FixedWidth::Test);
+    AppendRight(line, r.LastName.Str(), FixedWidth::Name);
+    AppendRight(line, r.FirstName.Str(), FixedWidth::Name);
+    AppendRight(line, r.MiddleName.Str(), FixedWidth::Name);
+    AppendRight(line, r.IDNumber.Str(), FixedWidth::IDNumber);
+    AppendRight(line, std::to_string(static_cast<int>(r.Age)), FixedWidth::Age);
+    AppendRight(line, r.Gender.Str(), FixedWidth::Gender);
     line += r.Responses.View();
     for (int j = 1; j <= ScaleCount; ++j)
-        AppendZeroLeft(line, r.ScaleScores[j], ScaleScoreWidth);
+        AppendZeroLeft(line, r.ScaleScores[j], FixedWidth::ScaleScore);
     for (const TInt16& reserved : r.Reserved)
-        AppendZeroLeft(line, static_cast<std::int16_t>(reserved), ReservedWidth);
+        AppendZeroLeft(line, static_cast<std::int16_t>(reserved), FixedWidth::Reserved);
     for (std::int32_t score : ScoreColumns(r))
-        AppendZeroLeft(line, score, ScoreWidth);
+        AppendZeroLeft(line, score, FixedWidth::Score);
     return line;
 }
 

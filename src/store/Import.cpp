@@ -165,6 +165,15 @@ std::int32_t TImport::FieldToInt(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+std::string_view TImport::TrimmedField(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
 char TImport::FieldToResponse(std::string_view field)
 {
     const char first = field.empty() ? ' ' : field.front();

@@ -57,6 +57,8 @@ public:
     static std::int32_t FieldToInt(std::string_view text);
     // The response character of a field: its first character when that is "1".."5", else "*".
     static char FieldToResponse(std::string_view field);
+    // A field's value without the spaces at its ends (other blanks are kept).
+    static std::string_view TrimmedField(std::string_view text);
 
 protected:
     // Reads the next line into m_line (without its line end) and resets m_pos; false at the end

@@ -4,18 +4,6 @@
 #include "platform/ZebError.h"
 
 namespace zeb {
-namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
 
 std::string TImportDelim::NextField(std::string_view line, std::size_t& pos, char delimiter)
 {
@@ -42,7 +30,7 @@ std::string TImportDelim::NextField(std::string_view line, std::size_t& pos, cha
             break;
         value += c;
     }
-    const std::string_view trimmed = Trimmed(value);
+    const std::string_view trimmed = TrimmedField(value);
     if (trimmed.size() != value.size())
         value = std::string(trimmed);
     return value;

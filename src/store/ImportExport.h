@@ -30,6 +30,21 @@ inline constexpr int WrongTest = 3525;   // "Incorrect test imported"
 inline constexpr int NoDelimiter = 3526; // "Unknown import file type"
 } // namespace ImportExportError
 
+// Column widths of the fixed format, shared by its writer and its reader (the column tables are
+// in ExportFixedAscii.h and ImportFixedAscii.h).
+namespace FixedWidth {
+inline constexpr int Sheet = 45;
+inline constexpr int Test = 5;
+inline constexpr int Name = 25;
+inline constexpr int IDNumber = 15;
+inline constexpr int Age = 2;
+inline constexpr int Gender = 1;
+inline constexpr int Response = 1;
+inline constexpr int ScaleScore = 3;
+inline constexpr int Reserved = 5;
+inline constexpr int Score = 6;
+} // namespace FixedWidth
+
 class TExport;
 class TImport;
 

@@ -4,41 +4,21 @@
 #include "platform/ZebError.h"
 
 namespace zeb {
-namespace {
 
-constexpr std::size_t SheetWidth = 45;
-constexpr std::size_t TestWidth = 5;
-constexpr std::size_t NameWidth = 25;
-constexpr std::size_t IDWidth = 15;
-constexpr std::size_t AgeWidth = 2;
-constexpr std::size_t GenderWidth = 1;
-constexpr std::size_t ScaleScoreWidth = 3;
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
-
-std::string_view TImportFixedAscii::Take(std::size_t width)
+std::string_view TImportFixedAscii::Take(int width)
 {
     const std::string_view line = m_line;
     if (m_pos >= line.size())
         return {};
-    const std::string_view field = line.substr(m_pos, width);
+    const std::string_view field = line.substr(m_pos, static_cast<std::size_t>(width));
     m_pos += field.size();
-    return Trimmed(field);
+    return TrimmedField(field);
 }
 
 bool TImportFixedAscii::IsExportHeader()
 {
     m_pos = 0;
-    const bool header = Take(SheetWidth) == "Sheet" && Take(TestWidth) == "Test";
+    const bool header = Take(FixedWidth::Sheet) == "Sheet" && Take(FixedWidth::Test) == "Test";
     m_pos = 0;
     return header;
 }
@@ -53,21 +33,21 @@ bool TImportFixedAscii::ReadRespondent(TRespData& respondent)
             return false;
     }
 
-    Take(SheetWidth);
-    const std::string_view test = Take(TestWidth);
+    Take(FixedWidth::Sheet);
+    const std::string_view test = Take(FixedWidth::Test);
     if (!test.empty() && test != "ZEB")
         throw ZebError(ImportExportError::WrongTest, "Incorrect test imported");
-    respondent.LastName = Take(NameWidth);
-    respondent.FirstName = Take(NameWidth);
-    respondent.MiddleName = Take(NameWidth);
-    respondent.IDNumber = Take(IDWidth);
-    const std::int32_t age = FieldToInt(Take(AgeWidth));
+    respondent.LastName = Take(FixedWidth::Name);
+    respondent.FirstName = Take(FixedWidth::Name);
+    respondent.MiddleName = Take(FixedWidth::Name);
+    respondent.IDNumber = Take(FixedWidth::IDNumber);
+    const std::int32_t age = FieldToInt(Take(FixedWidth::Age));
     respondent.Age = static_cast<std::int16_t>(age);
-    respondent.Gender = Take(GenderWidth);
+    respondent.Gender = Take(FixedWidth::Gender);
     for (int i = 1; i <= ItemCount; ++i)
-        respondent.Responses[i] = FieldToResponse(Take(1));
+        respondent.Responses[i] = FieldToResponse(Take(FixedWidth::Response));
     for (int j = 1; j <= ScaleCount; ++j)
-        respondent.ScaleScores[j] = FieldToInt(Take(ScaleScoreWidth));
+        respondent.ScaleScores[j] = FieldToInt(Take(FixedWidth::ScaleScore));
     // The reserved fields and the scores after them are not read back.
     return true;
 }

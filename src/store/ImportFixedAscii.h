@@ -31,7 +31,7 @@ public:
 
 private:
     // The next `width` characters from the read position, trimmed.
-    std::string_view Take(std::size_t width);
+    std::string_view Take(int width);
     bool IsExportHeader();
 };
 
