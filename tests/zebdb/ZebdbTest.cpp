@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -226,6 +227,14 @@ TEST(Zebdb, CheckReportsDamage)
     EXPECT_EQ(r.out, "db.DAT cannot be opened until it is rebuilt: Open error: Unable to open db.DAT (ISAM ERROR 10010)\n");
     ASSERT_EQ(Zebdb(dir, {"rebuild", "db"}).exitCode, 0);
     EXPECT_EQ(Zebdb(dir, {"check", "db"}).exitCode, 0);
+
+    // So is a lost index file, which stat shows as missing.
+    std::remove(dir.File("db.IX").c_str());
+    r = Zebdb(dir, {"stat", "db"});
+    EXPECT_NE(r.out.find("Index file:         db.IX (none)\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).exitCode, 1);
+    ASSERT_EQ(Zebdb(dir, {"rebuild", "db"}).exitCode, 0);
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).out, "No problems found (3 respondents).\n");
 }
 
 TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)

@@ -1,5 +1,8 @@
 #include "TableInspect.h"
 
+#include "engine/Coordination.h"
+#include "engine/DataFile.h"
+#include "engine/IndexFile.h"
 #include "engine/TableNames.h"
 
 #include <algorithm>
@@ -13,11 +16,10 @@
 namespace zeb::zebdb {
 namespace {
 
-constexpr int DataHeaderBytes = 21;
-constexpr int KeyHeaderBytes = 28;
-constexpr int MaxStations = 50;
-constexpr std::uint16_t NetworkTag = 2000;
-constexpr off_t StationByteBase = 0x7FFFFFFF;
+// The file layouts are the engine's own (DataFile.h, IndexFile.h, Coordination.h).
+using engine::DataHeaderBytes;
+using engine::KeyHeaderBytes;
+namespace coordination = engine::coordination;
 
 std::int32_t Int32At(const unsigned char* p)
 {
@@ -70,27 +72,27 @@ void InspectCoordination(const std::string& path, int keyCount, CoordinationInfo
         return;
     info.exists = true;
     info.fileSize = file.Size();
-    for (int s = 1; s <= MaxStations; ++s)
-        if (ByteLocked(file.Fd(), StationByteBase - s))
+    for (int s = 1; s <= coordination::NetworkStations; ++s)
+        if (ByteLocked(file.Fd(), static_cast<off_t>(coordination::StationByteBase - s)))
             info.activeStations.push_back(s);
     if (info.fileSize <= 1) {
         info.state = "clean";
         return;
     }
     unsigned char tag[2];
-    if (!file.ReadAt(1, tag, 2)) {
+    if (!file.ReadAt(coordination::TagOffset, tag, 2)) {
         info.state = "unreadable";
         return;
     }
-    if (UInt16At(tag) != NetworkTag) {
+    if (UInt16At(tag) != coordination::SlotsTag) {
         info.state = "undo log pending (" + std::to_string(info.fileSize - 1) + " bytes)";
         return;
     }
     info.state = "network";
-    const std::uint64_t slotBytes = static_cast<std::uint64_t>(((keyCount + 1) >> 3) + 1);
+    const auto slotBytes = static_cast<std::uint64_t>(engine::SlotLength(keyCount));
     std::vector<unsigned char> slot(slotBytes);
-    for (int s = 1; s <= MaxStations; ++s) {
-        if (!file.ReadAt(3 + s * slotBytes, slot.data(), slotBytes))
+    for (int s = 1; s <= coordination::NetworkStations; ++s) {
+        if (!file.ReadAt(coordination::SlotsOffset + s * slotBytes, slot.data(), slotBytes))
             break;
         for (unsigned char b : slot)
             if (b != 0) {
@@ -132,6 +134,7 @@ bool InspectTable(const std::string& tableName, TableInfo& info, std::string& er
     info.data.fileSize = data.Size();
 
     File index(files.index);
+    info.indexExists = index.Ok();
     if (index.Ok()) {
         info.indexFileSize = index.Size();
         std::uint64_t column = 0;
@@ -147,9 +150,10 @@ bool InspectTable(const std::string& tableName, TableInfo& info, std::string& er
             key.rootPage = Int32At(bytes + 16);
             key.allowDuplicates = bytes[20] != 0;
             key.entryCount = Int32At(bytes + 22);
-            key.pageCapacity = UInt16At(bytes + 26) == 0 ? 62 : UInt16At(bytes + 26);
-            if (key.pageBytes > 6 && (key.pageBytes - 6) % key.pageCapacity == 0)
-                key.keyLength = (key.pageBytes - 6) / key.pageCapacity - 9;
+            key.pageCapacity = UInt16At(bytes + 26) == 0 ? engine::DefaultPageCapacity : UInt16At(bytes + 26);
+            const int itemBytes = key.pageBytes - engine::PageHeaderBytes;
+            if (itemBytes > 0 && itemBytes % key.pageCapacity == 0)
+                key.keyLength = itemBytes / key.pageCapacity - engine::ItemOverheadBytes;
             info.keys.push_back(key);
             if (key.pageBytes <= 0)
                 break;
@@ -172,7 +176,11 @@ std::string FormatTableInfo(const TableInfo& info)
         << "  live records:     " << d.highestRecord - d.freeCount << "\n"
         << "  keys:             " << d.keyCount << "\n"
         << "  in use:           " << (d.inUse ? "yes (changes not yet committed, or not closed cleanly)" : "no") << "\n";
-    out << "Index file:         " << info.indexFile << " (" << info.indexFileSize << " bytes)\n";
+    out << "Index file:         " << info.indexFile;
+    if (info.indexExists)
+        out << " (" << info.indexFileSize << " bytes)\n";
+    else
+        out << " (none)\n";
     for (std::size_t k = 0; k < info.keys.size(); ++k) {
         const KeyHeaderInfo& key = info.keys[k];
         out << "  key " << k + 1 << ":            length " << key.keyLength << ", " << (key.allowDuplicates ? "duplicates" : "unique")

@@ -46,6 +46,7 @@ struct TableInfo {
     std::string dataFile, indexFile, coordinationFile;
     DataHeaderInfo data;
     std::vector<KeyHeaderInfo> keys;
+    bool indexExists = false;
     std::uint64_t indexFileSize = 0;
     CoordinationInfo coordination;
 };
