@@ -52,6 +52,8 @@
 
 #include "engine/Engine.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -458,79 +460,38 @@ BENCHMARK(BM_SqliteFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisec
 BENCHMARK(BM_EngineWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU time per iteration of every benchmark (the median when repetitions are asked
-// for), so that the summary can divide them.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[name] = run.GetAdjustedCPUTime();
-                realMedians[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                times[name] = run.GetAdjustedCPUTime();
-                realTimes[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-    std::map<std::string, double> times;
-    std::map<std::string, double> realMedians;
-    std::map<std::string, double> realTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    zeb::bench::TimesReporter reporter;
+    if (!zeb::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     if (EngineStarted())
         EngineExit();
 
-    const auto find = [&](const std::string& name) {
-        if (auto it = reporter.medians.find(name); it != reporter.medians.end())
-            return it->second;
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second;
-    };
     std::printf("\n%-6s %-10s %10s %10s %7s   (100 000 records, ms of CPU per pass)\n", "pass", "keys added", "engine",
         "SQLite", "ratio");
     for (const char* pass : {"Add", "Find", "Walk"}) {
         for (int order : {Random, Ascending}) {
             std::string args = "/" + std::to_string(order);
-            double engine = find(std::string("BM_Engine") + pass + args);
-            double sqlite = find(std::string("BM_Sqlite") + pass + args);
-            if (engine > 0 && sqlite > 0)
+            double engine = reporter.CpuTime(std::string("BM_Engine") + pass + args);
+            double sqlite = reporter.CpuTime(std::string("BM_Sqlite") + pass + args);
+            if (zeb::bench::BothMeasured(engine, sqlite))
                 std::printf("%-6s %-10s %10.1f %10.1f %7.2f\n", pass, order == Random ? "random" : "ascending", engine,
                     sqlite, engine / sqlite);
         }
     }
-    const auto findReal = [&](const std::string& name) {
-        if (auto it = reporter.realMedians.find(name); it != reporter.realMedians.end())
-            return it->second;
-        auto it = reporter.realTimes.find(name);
-        return it == reporter.realTimes.end() ? -1.0 : it->second;
-    };
-    const double engineReal = findReal("BM_EngineStoreAdd/");
-    const double sqliteReal = findReal("BM_SqliteStoreAdd/");
-    if (engineReal > 0 && sqliteReal > 0) {
+    const double engineReal = reporter.RealTime("BM_EngineStoreAdd");
+    const double sqliteReal = reporter.RealTime("BM_SqliteStoreAdd");
+    if (zeb::bench::BothMeasured(engineReal, sqliteReal)) {
         std::printf("\nstore add: 20 000 adds, a table lock around each (engine: network and safe mode;\n"
                     "SQLite: autocommit, journal_mode DELETE, synchronous OFF), ms per pass\n");
         std::printf("%-10s %10s %10s %7s\n", "", "engine", "SQLite", "ratio");
         std::printf("%-10s %10.1f %10.1f %7.2f\n", "real time", engineReal, sqliteReal, engineReal / sqliteReal);
-        const double engineCpu = find("BM_EngineStoreAdd/");
-        const double sqliteCpu = find("BM_SqliteStoreAdd/");
-        if (engineCpu > 0 && sqliteCpu > 0)
+        const double engineCpu = reporter.CpuTime("BM_EngineStoreAdd");
+        const double sqliteCpu = reporter.CpuTime("BM_SqliteStoreAdd");
+        if (zeb::bench::BothMeasured(engineCpu, sqliteCpu))
             std::printf("%-10s %10.1f %10.1f %7.2f\n", "CPU time", engineCpu, sqliteCpu, engineCpu / sqliteCpu);
     }
     return 0;

@@ -15,6 +15,8 @@
 #include "model/RespData.h"
 #include "store/ExportDelim.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,37 +271,21 @@ BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMil
 BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark, so that the summary can divide them.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    zeb::bench::TimesReporter reporter;
+    if (!zeb::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::printf("\n%-7s %10s %10s %7s   (%d respondents, ms of wall-clock time per run)\n", "pass", "zebdb",
                 "sqlite3", "ratio", RespondentCount);
     for (const char* pass : {"Import", "Export"}) {
-        const auto zeb = reporter.times.find(std::string("BM_Zebdb") + pass);
-        const auto sqlite = reporter.times.find(std::string("BM_Sqlite") + pass);
-        if (zeb != reporter.times.end() && sqlite != reporter.times.end() && sqlite->second > 0)
-            std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb->second, sqlite->second, zeb->second / sqlite->second);
+        const double zeb = reporter.RealTime(std::string("BM_Zebdb") + pass);
+        const double sqlite = reporter.RealTime(std::string("BM_Sqlite") + pass);
+        if (zeb::bench::BothMeasured(zeb, sqlite))
+            std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb, sqlite, zeb / sqlite);
     }
     std::error_code ignored;
     fs::remove_all(Folder(), ignored);

@@ -5,10 +5,11 @@
 
 #include "model/ZEBScoreResp.h"
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,48 +83,19 @@ BENCHMARK(BM_ScoreNewScorerPerRespondent)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_ScoreReusedScorer)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_AnchorSumOf96Responses)->Unit(benchmark::kNanosecond);
 
-// Keeps the CPU time per iteration of every benchmark (the median when repetitions are asked
-// for), so the summary can divide them. CPU time rather than wall time: the machine is shared.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Iteration)
-                nanoseconds[name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // CPU time rather than wall time: the machine is shared.
+    zeb::bench::TimesReporter reporter;
+    if (!zeb::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    const auto find = [&](const char* name) {
-        if (auto it = reporter.medians.find(name); it != reporter.medians.end())
-            return it->second;
-        auto it = reporter.nanoseconds.find(name);
-        return it == reporter.nanoseconds.end() ? -1.0 : it->second;
-    };
-    const double perRespondent = find("BM_ScoreNewScorerPerRespondent");
-    const double reused = find("BM_ScoreReusedScorer");
-    const double anchor = find("BM_AnchorSumOf96Responses");
-    if (perRespondent > 0 && anchor > 0) {
+    const double perRespondent = reporter.CpuTime("BM_ScoreNewScorerPerRespondent");
+    const double reused = reporter.CpuTime("BM_ScoreReusedScorer");
+    const double anchor = reporter.CpuTime("BM_AnchorSumOf96Responses");
+    if (zeb::bench::BothMeasured(perRespondent, anchor)) {
         std::printf("\nscore from responses, new scorer per respondent: %.1f ns/respondent\n", perRespondent);
         if (reused > 0)
             std::printf("score from responses, one scorer reused:         %.1f ns/respondent\n", reused);
