@@ -3,12 +3,13 @@
 //
 //   store_station <database> <tag> <count> <ready> <go>
 //       opens the database through the respondent store, creates the file <ready>, waits until
-//       the file <go> exists, and adds <count> respondents named <tag>1, <tag>2, ...; after every third add it deletes the
-//       oldest of its own respondents still there (found, record locked, read, deleted,
-//       unlocked); after every tenth add it reads the whole list under the table lock, as the
-//       database window refreshes its list, holding the lock a millisecond longer. Every retry question is answered Yes. The waits
-//       between lock attempts are cut to nothing, so that a lock the other station holds is
-//       refused at once and the question comes often.
+//       the file <go> exists, and adds <count> respondents named <tag>1, <tag>2, ...; after
+//       every third add it deletes the oldest of its own respondents still there (found,
+//       record locked, read, deleted, unlocked); after every tenth add it reads the whole list
+//       under the table lock, as the database window refreshes its list, holding the lock a
+//       millisecond longer. Every retry question is answered Yes. The waits between lock
+//       attempts are cut to nothing, so that a lock the other station holds is refused at once
+//       and the question comes often.
 //       Prints "QUESTIONS <n>" and then "<identifier> <last name>" for each of its respondents
 //       left, in the order added. Exit 0; 1 with the error on standard error.
 
