@@ -275,6 +275,28 @@ TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)
     station.Close();
 }
 
+// On a terminal an import draws its progress bar on standard error and wipes it at the end;
+// --quiet draws none. script(1) gives zebdb a terminal.
+TEST(Zebdb, ProgressBarOnlyOnATerminal)
+{
+    TempDir dir;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    const auto onTerminal = [&](const std::string& options) {
+        test::ProcessOptions processOptions;
+        processOptions.workingDirectory = dir.Path();
+        return test::RunProcess("/usr/bin/script", {"-qec", BinPath("zebdb") + options + " import db people.CSV", "/dev/null"},
+            processOptions);
+    };
+    ProcessResult r = onTerminal("");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\rImporting ["), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\033[K3 respondents imported"), std::string::npos) << r.out;
+    r = onTerminal(" --quiet");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "3 respondents imported from people.CSV\r\n");
+}
+
 // --wait is the time for one lock: a workstation that holds a respondent and then the whole
 // table, each for less than the wait but for longer than it together, is waited for both times.
 TEST(Zebdb, EachLockGetsTheWholeWait)

@@ -112,7 +112,7 @@ int Import(const CommandLine& line, ToolInteraction& tool)
     OpenExisting(store, name, tool);
     std::unique_ptr<TImport> importer = NewImport(type);
     importer->Open(fileName);
-    Progress progress("Importing", importer->FileSize());
+    Progress progress("Importing", importer->FileSize(), !line.quiet);
     progress.Update(0, 0);
     int read = 0;
     int added = 0;
@@ -124,8 +124,7 @@ int Import(const CommandLine& line, ToolInteraction& tool)
             store.Add(respondent, id);
             tool.EndWait();
             ++added;
-            if (!line.quiet)
-                progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(added));
+            progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(added));
         }
     } catch (const ZebError& e) {
         progress.Finish();
@@ -164,13 +163,12 @@ int Export(const CommandLine& line, ToolInteraction& tool)
     std::unique_ptr<TExport> exporter = NewExport(type);
     exporter->SetBuffered(true);
     exporter->Open(fileName);
-    Progress progress("Exporting", total);
+    Progress progress("Exporting", total, !line.quiet);
     int exported = 0;
     ForEachRespondent(store, tool, [&](const std::string&, int32_t, TRespData& respondent) {
         exporter->WriteRespondent(respondent);
         ++exported;
-        if (!line.quiet)
-            progress.Update(static_cast<std::uint64_t>(exported), static_cast<std::uint64_t>(exported));
+        progress.Update(static_cast<std::uint64_t>(exported), static_cast<std::uint64_t>(exported));
     });
     progress.Finish();
     exporter->Close();

@@ -13,8 +13,8 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
 bool Progress::Enabled() { return isatty(STDERR_FILENO) == 1; }
 
-Progress::Progress(std::string label, std::uint64_t total)
-    : m_label(std::move(label)), m_total(total), m_enabled(Enabled()), m_last(std::chrono::steady_clock::now())
+Progress::Progress(std::string label, std::uint64_t total, bool wanted)
+    : m_label(std::move(label)), m_total(total), m_enabled(wanted && Enabled()), m_last(std::chrono::steady_clock::now())
 {
 }
 

@@ -11,7 +11,8 @@ namespace zeb::zebdb {
 
 class Progress {
 public:
-    Progress(std::string label, std::uint64_t total);
+    // `wanted`: false for --quiet, which shows no bar even on a terminal.
+    Progress(std::string label, std::uint64_t total, bool wanted);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
