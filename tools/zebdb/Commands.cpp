@@ -1,7 +1,7 @@
 #include "Commands.h"
 
 #include "Progress.h"
-#include "TableInspect.h"
+#include "TableHeaders.h"
 #include "ToolInteraction.h"
 
 #include "engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "TableInspect.h"
+#include "TableHeaders.h"
 
 #include "engine/Coordination.h"
 #include "engine/DataFile.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Read-only inspection of a table's files for `zebdb stat`: the data header, the key headers of
+// The headers of a table's files, read only, for `zebdb stat`: the data header, the key headers of
 // the index file and the state of the coordination file, read straight from the bytes (the
 // layouts are those of engine/DataFile.h, engine/IndexFile.h and the coordination file). Nothing
 // is locked or written, so it may run while stations have the table open.
