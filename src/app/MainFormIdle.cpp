@@ -7,8 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace zeb {
 
@@ -44,7 +42,8 @@ bool TMainForm::IdlePass()
         QWidget* active = QApplication::activeModalWidget();
         if (!active)
             active = QApplication::activeWindow();
-        if (active && active != this && active != m_databaseSub && active != m_outputSub)
+        // The frame itself (and so its two child windows) has no default button to press.
+        if (active && active != this)
             PressDefaultButton(active);
     }
 
@@ -52,6 +51,9 @@ bool TMainForm::IdlePass()
     return done;
 }
 
+// The respondent database window is still an empty frame child: its respondent list is empty,
+// so the switches that walk the list find nothing to do, and those that need a database say
+// that it cannot be reached yet.
 void TMainForm::NewDatabase(const std::string&) { Unavailable("Creating a database"); }
 void TMainForm::OpenDatabase(const std::string&) { Unavailable("Opening a database"); }
 bool TMainForm::RespondentListEmpty() { return true; }
