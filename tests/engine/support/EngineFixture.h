@@ -26,9 +26,11 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::EngineInit(engine::SingleUserMode, 8);
+        engine::EngineInit(StartMode(), 8);
         ASSERT_TRUE(engine::Status().ok) << engine::Status().code;
     }
+    // The mode the engine is started in; shared-table tests start it in network mode.
+    virtual int StartMode() const { return engine::SingleUserMode; }
     void TearDown() override
     {
         if (engine::EngineStarted())

@@ -20,26 +20,18 @@
 
 namespace zeb::test {
 
-class NetworkTest : public ::testing::Test {
+class NetworkTest : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        engine::EngineInit(engine::NetworkMode, 8);
-        ASSERT_TRUE(engine::Status().ok) << engine::Status().code;
-    }
+    int StartMode() const override { return engine::NetworkMode; }
     void TearDown() override
     {
-        if (engine::EngineStarted())
-            engine::EngineExit();
+        EngineTest::TearDown();
         engine::SetLockSleeper(nullptr);
         engine::SetStationChooser(nullptr);
         engine::SetFileSystem(nullptr);
     }
 
-    std::string Table(const std::string& base = "RESP") const { return m_dir.File(base); }
-    std::string DataFile(const std::string& base = "RESP") const { return m_dir.File(base + ".DAT"); }
-    std::string IndexFile(const std::string& base = "RESP") const { return m_dir.File(base + ".IX"); }
-    std::string CoordinationFile(const std::string& base = "RESP") const { return m_dir.File(base + ".DIA"); }
+    std::string CoordinationFile(const std::string& base = "RESP") const { return Dir().File(base + ".DIA"); }
 
     // The store's table: records of 30 bytes, one key of length 5 without duplicates.
     void CreateStoreTable(const std::string& base = "RESP")
@@ -56,14 +48,6 @@ protected:
         EXPECT_TRUE(engine::Status().ok) << "open failed with " << engine::Status().code;
         return handle;
     }
-
-    void Close(engine::TableHandle& handle)
-    {
-        engine::CloseTable(handle);
-        EXPECT_TRUE(engine::Status().ok) << "close failed with " << engine::Status().code;
-    }
-
-    static std::string Id(int n) { return FiveDigitId(n); }
 
     // A record whose bytes 4.. carry the identifier, so that a record can be told by its bytes.
     static std::string RecordFor(const std::string& id)
@@ -115,10 +99,6 @@ protected:
     static int Station(engine::TableHandle table) { return table->network ? table->network->station : -1; }
 
     static constexpr int RecordBytes = 30;
-    const TempDir& Dir() const { return m_dir; }
-
-private:
-    TempDir m_dir;
 };
 
 // Replaces the wait between lock attempts by a counter, so that the attempts a request makes
