@@ -9,7 +9,6 @@
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
-#include "platform/ZebError.h"
 #include "platform/widgets/Idle.h"
 #include "platform/widgets/QtDisplayMetrics.h"
 #include "platform/widgets/SingleInstance.h"
@@ -68,7 +67,7 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
 {
     const QString caption = QString::fromLatin1(TMainForm::Caption);
 
-    // 1. One copy per user and version: a second one brings the first forward and ends.
+    // One copy per user and version: a second one brings the first forward and ends.
     if (SingleInstance::FindRunningInstance(caption))
         return 0;
     SingleInstance instance;
@@ -82,10 +81,10 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
         }))
         return 0;
 
-    // 2. The program's folder is the current directory; relative settings resolve against it.
+    // The program's folder is the current directory; relative settings resolve against it.
     SetProgramDirectory(QCoreApplication::applicationFilePath().toStdString());
 
-    // 3. and 5. The settings, loaded from the common settings file.
+    // The settings, loaded from the common settings file.
     SetDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
     InstallQtDisplayMetrics();
     TDefaults& settings = Settings();
@@ -93,7 +92,7 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     settings.SetMaxMissingItems(10);
     settings.Load(SettingsFilePath());
 
-    // 6. The hourglass until the main window's first idle pass.
+    // The hourglass until the main window's first idle pass.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
     QtInteraction interaction;
@@ -101,7 +100,7 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     interaction.SetHelpHandler(ShowHelpContext);
     InstallHelpKeyFilter();
 
-    // 7. and 8. The security record, and the start password when one is asked for: anything
+    // The security record, and the start password when one is asked for: anything
     // but the right password ends the program here, before any window and without a save.
     TSecurity& security = Security();
     security = TSecurity();
@@ -113,7 +112,7 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
-    // 9. The application and its three windows.
+    // The application and its three windows.
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::ApplicationTitle));
     SetBeforeErrorDisplay([&mainForm] {
         while (QGuiApplication::overrideCursor())
@@ -151,13 +150,17 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     IdleDriver::Instance().SetHandler([&main] { return main.IdlePass(); });
     main.show();
 
-    // 10. The About box, with its wait panel until the first idle pass; command-line actions
+    // The About box, with its wait panel until the first idle pass; command-line actions
     // wait until it is closed.
     main.ShowAbout();
 
-    // 11. The message loop, until the main window closes.
+    // The message loop, until the main window closes.
     QApplication::exec();
     mainForm = nullptr;
+    // Nothing of this session may run after it: the handlers refer to its windows.
+    IdleDriver::Instance().SetHandler({});
+    application.SetErrorHandler({});
+    SetBeforeErrorDisplay({});
 
     // After the windows: the recent lists and the settings file, written once.
     if (unattended)
