@@ -152,16 +152,24 @@ void EngineStart(int mode = SingleUserMode)
     started = Status().ok ? mode : -1;
 }
 
+// A new table of the benchmark's records with one 5-character key, opened exclusively or, with
+// `shared`, as the program opens it (network and safe mode). Null on failure.
+TableHandle CreateAndOpen(const std::string& name, bool shared)
+{
+    CreateTable(name, RecordBytes, {{5, false}});
+    if (!Status().ok)
+        return nullptr;
+    TableHandle table = nullptr;
+    OpenTable(table, name, false, shared, shared, false);
+    return Status().ok ? table : nullptr;
+}
+
 // Builds the engine table; returns false on failure.
 bool EngineBuild(const std::string& name, Order order)
 {
     const Data& data = TestData(order);
-    CreateTable(name, RecordBytes, {{5, false}});
-    if (!Status().ok)
-        return false;
-    TableHandle table = nullptr;
-    OpenTable(table, name, false, false, false, false);
-    if (!Status().ok)
+    TableHandle table = CreateAndOpen(name, false);
+    if (!table)
         return false;
     for (int i = 0; i < RecordCount; ++i) {
         int32_t number = AddRecord(table, data.records[static_cast<size_t>(i)].data());
@@ -375,12 +383,8 @@ std::string StoreId(int n)
 bool EngineStoreAdds(const std::string& name)
 {
     const Data& data = TestData(Ascending);
-    CreateTable(name, RecordBytes, {{5, false}});
-    if (!Status().ok)
-        return false;
-    TableHandle table = nullptr;
-    OpenTable(table, name, false, true, true, false);
-    if (!Status().ok)
+    TableHandle table = CreateAndOpen(name, true);
+    if (!table)
         return false;
     for (int i = 0; i < StoreAdds; ++i) {
         LockTable(table);
