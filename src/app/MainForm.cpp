@@ -4,8 +4,8 @@
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
-#include "platform/widgets/FontConversion.h"
-#include "platform/widgets/Idle.h"
+#include "ui/FontConversion.h"
+#include "ui/Idle.h"
 
 #include <QAction>
 #include <QApplication>

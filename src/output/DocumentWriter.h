@@ -3,7 +3,7 @@
 // the window's caret, so a report grows where the user sees it. The window that owns the
 // document supplies the caret, painting control and event processing through DocumentHost.
 
-#include "reports/ReportWriter.h"
+#include "writer/ReportWriter.h"
 
 #include "output/DocumentFormats.h"
 

@@ -5,7 +5,7 @@
 #include "output/OutputUnits.h"
 #include "output/Pagination.h"
 
-#include "reports/ReportHandler.h"
+#include "writer/ReportSteps.h"
 
 #include "platform/Defaults.h"
 #include "platform/Interaction.h"
@@ -81,9 +81,9 @@ void TOutputForm::SetDestination(int destination)
     m_destination = destination;
 }
 
-void TOutputForm::PrepareOutput(TReportHandler* handler)
+void TOutputForm::PrepareOutput(ReportSteps* report)
 {
-    m_handler = handler;
+    m_report = report;
     m_pdfFileName.clear();
     if (IsPageDestination()) {
         // A report on pages leaves the window's document, and so its file name, alone.
@@ -105,7 +105,7 @@ void TOutputForm::PrepareOutput(TReportHandler* handler)
 
 int TOutputForm::RunPageReport()
 {
-    if (!m_handler)
+    if (!m_report)
         throw ZebError("No report is prepared for the page writer.");
     std::unique_ptr<PageDestination> destination;
     if (m_destination == 2) {
@@ -121,7 +121,7 @@ int TOutputForm::RunPageReport()
     }
     if (m_showHint)
         m_showHint("Printing Report");
-    return output::RunPageReport(*destination, m_pageWriter, *m_handler, Settings());
+    return output::RunPageReport(*destination, m_pageWriter, *m_report, Settings());
 }
 
 // ---- Writer contract

@@ -8,7 +8,7 @@
 // routes its File and Edit commands to the public slots below while it is the active child.
 // Every message, question and file choice goes through the interaction interface.
 
-#include "reports/ReportWriter.h"
+#include "writer/ReportWriter.h"
 
 #include "output/CharacterDialog.h"
 #include "output/DocumentWriter.h"
@@ -25,7 +25,7 @@
 #include <string>
 
 namespace zeb {
-class TReportHandler;
+class ReportSteps;
 class ZebError;
 }
 
@@ -66,7 +66,7 @@ public:
     // Start of every report (with its handler), after the report settings are saved and when
     // the window is cleared (without): forgets the file name and, for the window, takes the
     // margins and the report font from the settings.
-    void PrepareOutput(TReportHandler* handler);
+    void PrepareOutput(ReportSteps* report);
     // Runs the prepared handler onto the page destination (PDF file PDFFileName, or the
     // printer). Returns the number of pages. Throws on failure.
     int RunPageReport();
@@ -187,7 +187,7 @@ private:
     OutputTextEdit* m_edit;
     DocumentWriter m_documentWriter;
     PageWriter m_pageWriter;
-    TReportHandler* m_handler = nullptr;
+    ReportSteps* m_report = nullptr;
     std::string m_fileName = Untitled;
     std::string m_pdfFileName;
     std::string m_engineFileName; // the page engine's output file, kept between reports

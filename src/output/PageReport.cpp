@@ -4,7 +4,7 @@
 #include "output/PageWriter.h"
 #include "output/PainterCanvas.h"
 
-#include "reports/ReportHandler.h"
+#include "writer/ReportSteps.h"
 
 #include "platform/ZebError.h"
 
@@ -40,7 +40,7 @@ void PdfDestination::Close()
     m_writer.reset();
 }
 
-int RunPageReport(PageDestination& destination, PageWriter& writer, TReportHandler& handler,
+int RunPageReport(PageDestination& destination, PageWriter& writer, ReportSteps& report,
                   const TDefaults& settings)
 {
     QPagedPaintDevice& device = destination.Open();
@@ -54,12 +54,12 @@ int RunPageReport(PageDestination& destination, PageWriter& writer, TReportHandl
     writer.Begin(canvas, settings);
     try {
         for (;;) {
-            if (handler.Form) {
-                handler.Form->SetGauge(handler.Progress);
-                if (handler.Progress >= 100)
-                    handler.Form->SetGaugeLabel("Spooling");
+            if (ReportProgress* display = report.ProgressDisplay()) {
+                display->SetGauge(report.PercentDone());
+                if (report.PercentDone() >= 100)
+                    display->SetGaugeLabel("Spooling");
             }
-            if (handler.NextStep())
+            if (report.NextStep())
                 break;
         }
     } catch (...) {

@@ -12,7 +12,7 @@ class QPdfWriter;
 
 namespace zeb {
 class TDefaults;
-class TReportHandler;
+class ReportSteps;
 }
 
 namespace zeb::output {
@@ -48,7 +48,7 @@ private:
 // handler's run dialog (when it has one) shows its progress, labelled "Spooling" from 100.
 // Returns the number of pages written. Errors of the destination or the handler propagate
 // after the document has been closed.
-int RunPageReport(PageDestination& destination, PageWriter& writer, TReportHandler& handler,
+int RunPageReport(PageDestination& destination, PageWriter& writer, ReportSteps& report,
                   const TDefaults& settings);
 
 } // namespace zeb::output

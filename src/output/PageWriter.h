@@ -13,7 +13,7 @@
 // Tab stops are taken in order along a line, as the report sections lay out their columns;
 // a tab beyond the last stop goes to the next half inch.
 
-#include "reports/ReportWriter.h"
+#include "writer/ReportWriter.h"
 
 #include "output/PageCanvas.h"
 

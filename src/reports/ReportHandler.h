@@ -7,7 +7,8 @@
 //
 // Texts handed to the writer are Windows-1252, like the record strings they are built from.
 
-#include "reports/ReportWriter.h"
+#include "writer/ReportSteps.h"
+#include "writer/ReportWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -22,15 +23,7 @@ class TZEBScoreResp;
 // The year range the reports print in their ownership notices.
 inline constexpr std::string_view ReportYears = "1991-2007";
 
-// What a handler reports its progress to: the run dialog's gauge and the label above it.
-class ReportProgress {
-public:
-    virtual ~ReportProgress() = default;
-    virtual void SetGauge(int32_t percent) = 0;
-    virtual void SetGaugeLabel(const std::string& label) = 0;
-};
-
-class TReportHandler {
+class TReportHandler : public ReportSteps {
 public:
     explicit TReportHandler(ReportWriter& writer) : m_writer(writer) {}
     virtual ~TReportHandler() = default;
@@ -56,7 +49,9 @@ public:
     virtual void WriteClosingNotice(std::string_view years);
     // Writes the part of the report numbered Step; true once nothing is left. The base writes
     // nothing: steps 1 to 10 set Progress to 10 x step, any other step is the end.
-    virtual bool NextStep();
+    bool NextStep() override;
+    int32_t PercentDone() const override { return Progress; }
+    ReportProgress* ProgressDisplay() const override { return Form; }
 
     // Today's date: "le 5 mars, 2007" for report language 2, "March 5, 2007" otherwise.
     std::string ReportDate() const;

@@ -3,7 +3,7 @@
 #include "output/OutputForm.h"
 
 #include "platform/Defaults.h"
-#include "platform/widgets/Idle.h"
+#include "ui/Idle.h"
 
 #include "TempDir.h"
 

@@ -1,6 +1,6 @@
 // The zeb program run as a real process under the offscreen platform.
 
-#include "platform/widgets/SingleInstance.h"
+#include "ui/SingleInstance.h"
 
 #include "Process.h"
 #include "TempDir.h"

@@ -6,9 +6,9 @@
 
 #include "platform/Defaults.h"
 #include "platform/ZebError.h"
-#include "platform/messages/PasswordForm.h"
+#include "ui/PasswordForm.h"
 #include "platform/security/Security.h"
-#include "platform/widgets/FEdit.h"
+#include "ui/FEdit.h"
 
 #include "TempDir.h"
 

@@ -3,7 +3,7 @@
 // can compare what a handler wrote with what it should have written. TextWidth and TextHeight
 // answer a Letter page with one-inch side margins and 0.75-inch top and bottom margins.
 
-#include "reports/ReportWriter.h"
+#include "writer/ReportWriter.h"
 
 #include <string>
 #include <vector>

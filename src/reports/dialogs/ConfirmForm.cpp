@@ -2,7 +2,7 @@
 
 #include "model/RespData.h"
 #include "platform/Cp1252.h"
-#include "platform/widgets/ActionPanel.h"
+#include "ui/ActionPanel.h"
 #include "reports/dialogs/DialogHints.h"
 
 #include <QFontMetrics>

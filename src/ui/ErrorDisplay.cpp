@@ -5,7 +5,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/ZebError.h"
-#include "platform/widgets/Idle.h"
+#include "ui/Idle.h"
 
 namespace zeb {
 

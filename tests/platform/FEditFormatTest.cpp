@@ -1,4 +1,4 @@
-#include "platform/widgets/FEditFormat.h"
+#include "platform/FEditFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 // total width, plus 40; the client height ends 10 pixels below the buttons.
 
 #include "platform/Interaction.h"
-#include "platform/messages/ProcessWatch.h"
+#include "platform/ProcessWatch.h"
 
 #include <QDialog>
 #include <QFont>

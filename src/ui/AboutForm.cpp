@@ -1,6 +1,6 @@
 #include "AboutForm.h"
 
-#include "HelpContexts.h"
+#include "platform/HelpContexts.h"
 #include "HelpViewer.h"
 
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "platform/Interaction.h"
 #include "platform/security/MaintenanceCode.h"
 #include "platform/security/Security.h"
-#include "platform/widgets/FEdit.h"
-#include "platform/widgets/Idle.h"
+#include "ui/FEdit.h"
+#include "ui/Idle.h"
 
 #include <QApplication>
 #include <QLabel>

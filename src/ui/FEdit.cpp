@@ -1,6 +1,6 @@
 #include "FEdit.h"
 
-#include "FEditFormat.h"
+#include "platform/FEditFormat.h"
 
 #include <QApplication>
 #include <QKeyEvent>

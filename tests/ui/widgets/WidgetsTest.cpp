@@ -1,7 +1,7 @@
-#include "platform/widgets/ActionPanel.h"
-#include "platform/widgets/FEdit.h"
-#include "platform/widgets/Idle.h"
-#include "platform/widgets/SingleInstance.h"
+#include "ui/ActionPanel.h"
+#include "ui/FEdit.h"
+#include "ui/Idle.h"
+#include "ui/SingleInstance.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "model/RespData.h"
-#include "platform/widgets/ActionPanel.h"
+#include "ui/ActionPanel.h"
 #include "reports/dialogs/ConfirmForm.h"
 #include "reports/dialogs/ReportTypeForm.h"
 

@@ -1,7 +1,7 @@
 // The help pages shipped beside the program and the viewer that F1 opens.
 
-#include "platform/messages/HelpContexts.h"
-#include "platform/messages/HelpViewer.h"
+#include "platform/HelpContexts.h"
+#include "ui/HelpViewer.h"
 
 #include <QAction>
 #include <QApplication>
