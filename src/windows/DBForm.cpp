@@ -44,6 +44,8 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     setMinimumSize(360, 340);
 
     m_database = new TRespondentDatabase(*this, this);
+    m_status = new QLabel(this);
+    connect(m_database, &TRespondentDatabase::StatusChanged, m_status, &QLabel::setText);
 
     m_respPanel = new QFrame(this);
     m_respPanel->setObjectName(QStringLiteral("RespPanel"));
@@ -100,7 +102,6 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     sortLayout->addWidget(m_sort, 0, Qt::AlignCenter);
     connect(m_sort, &QCheckBox::clicked, this, [this] { Guarded([this] { SortCheckBoxClick(); }); });
 
-    m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusPanel"));
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_status->setIndent(4);
@@ -189,11 +190,7 @@ void TDBForm::keyPressEvent(QKeyEvent* event)
 
 QPushButton* TDBForm::DefaultButton() const { return m_edit->isEnabled() ? m_edit : m_add; }
 
-void TDBForm::UpdateStatus()
-{
-    if (m_database->UpdateStatus() || m_status->text().isEmpty())
-        m_status->setText(QString::fromStdString(m_database->StatusText()));
-}
+void TDBForm::UpdateStatus() { m_database->UpdateStatus(); }
 
 void TDBForm::UpdateFileLabel()
 {
@@ -227,6 +224,13 @@ void TDBForm::IdleUpdate()
 
 // ---- Operations
 
+void TDBForm::ShowState()
+{
+    UpdateFileLabel();
+    UpdateButtons();
+    UpdateStatus();
+}
+
 void TDBForm::Guarded(const std::function<void()>& action)
 {
     try {
@@ -234,27 +238,63 @@ void TDBForm::Guarded(const std::function<void()>& action)
     } catch (...) {
         ReportError(std::current_exception());
     }
-    UpdateFileLabel();
-    UpdateButtons();
-    UpdateStatus();
+    ShowState();
+}
+
+template <typename Operation>
+auto TDBForm::Shown(Operation operation) -> decltype(operation())
+{
+    struct Show {
+        TDBForm* form;
+        ~Show() { form->ShowState(); }
+    } show{this};
+    return operation();
+}
+
+void TDBForm::NewDatabase(const std::string& fileName)
+{
+    Shown([&] { m_database->NewDatabase(fileName); });
+}
+
+void TDBForm::OpenDatabase(const std::string& fileName)
+{
+    Shown([&] { m_database->OpenDatabase(fileName); });
+}
+
+void TDBForm::SaveDatabaseAs(const std::string& fileName)
+{
+    Shown([&] { m_database->SaveDatabaseAs(fileName); });
+}
+
+void TDBForm::RebuildAndReopen()
+{
+    Shown([&] { m_database->RebuildAndReopen(); });
 }
 
 void TDBForm::ExportSelected(const std::string& fileName, bool noQuestions)
 {
-    m_database->ExportSelected(fileName, noQuestions);
+    Shown([&] { m_database->ExportSelected(fileName, noQuestions); });
 }
 
 void TDBForm::ImportFile(const std::string& fileName, bool noQuestions)
 {
-    m_database->ImportFile(fileName, noQuestions);
-    UpdateButtons();
+    Shown([&] { m_database->ImportFile(fileName, noQuestions); });
 }
 
-void TDBForm::SelectAll() { m_database->SelectAll(); }
+bool TDBForm::AdministerSelected()
+{
+    return Shown([&] { return m_database->AdministerSelected(); });
+}
+
+void TDBForm::SelectAll()
+{
+    Shown([&] { m_database->SelectAll(); });
+}
 
 void TDBForm::DeselectAll()
 {
     m_database->DeselectAll();
+    ShowState();
     // Off and on again: the list forgets the anchor of a Shift-click range.
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -280,7 +320,7 @@ void TDBForm::FindDialogFind()
 
 bool TDBForm::RunReports(int type, bool runAll, int destination, const std::string& pdfName)
 {
-    return m_database->RunReports(type, runAll, destination, pdfName);
+    return Shown([&] { return m_database->RunReports(type, runAll, destination, pdfName); });
 }
 
 void TDBForm::AddButtonClick() { m_database->AddRespondent(); }

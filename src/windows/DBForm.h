@@ -43,17 +43,17 @@ public:
     TRespondentDatabase& Database() { return *m_database; }
 
     // ---- Operations the main window and the command line call
-    void NewDatabase(const std::string& fileName) { m_database->NewDatabase(fileName); }
-    void OpenDatabase(const std::string& fileName) { m_database->OpenDatabase(fileName); }
-    void SaveDatabaseAs(const std::string& fileName) { m_database->SaveDatabaseAs(fileName); }
-    void RebuildAndReopen() { m_database->RebuildAndReopen(); }
+    void NewDatabase(const std::string& fileName);
+    void OpenDatabase(const std::string& fileName);
+    void SaveDatabaseAs(const std::string& fileName);
+    void RebuildAndReopen();
     void ExportSelected(const std::string& fileName, bool noQuestions);
     void ImportFile(const std::string& fileName, bool noQuestions);
     void SelectAll();
     void DeselectAll();
     // Shows the Find dialog.
     void FindRespondent();
-    bool AdministerSelected() { return m_database->AdministerSelected(); }
+    bool AdministerSelected();
     bool RunReports(int type, bool runAll, int destination, const std::string& pdfName = {});
     bool IsOpen() const { return m_database->IsOpen(); }
     bool ListEmpty() const { return m_database->LineCount() == 0; }
@@ -115,6 +115,11 @@ private:
 
     // Runs a control's action; an error is shown and the window stays usable.
     void Guarded(const std::function<void()>& action);
+    // Runs an operation for the main window; its error goes on to the caller. The label, the
+    // buttons and the status line show the outcome either way.
+    template <typename Operation>
+    auto Shown(Operation operation) -> decltype(operation());
+    void ShowState();
     void UpdateFileLabel();
     void UpdateButtons();
     void Arrange();

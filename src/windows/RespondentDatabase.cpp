@@ -224,6 +224,7 @@ bool TRespondentDatabase::UpdateStatus()
     m_cachedCount = count;
     m_cachedSelected = selected;
     m_cachedCurrent = current;
+    emit StatusChanged(QString::fromStdString(StatusText()));
     return true;
 }
 

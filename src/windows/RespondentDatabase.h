@@ -81,7 +81,8 @@ public:
     void RestoreSelection();
     // "Record %d of %d, %d selected": current line + 1, line count, selected count.
     std::string StatusText() const;
-    // Refreshes the cached status values; true when one of them changed (the text is then new).
+    // Refreshes the cached status values; when one of them changed the new text is announced
+    // (StatusChanged) and the result is true.
     bool UpdateStatus();
 
     // The line being worked on: made current, ">> " put in front of its text, selected.
@@ -108,6 +109,10 @@ public:
     bool RunReports(int type, bool runAll, int destination, const std::string& pdfName = {});
     void SetReportRun(ReportRun run) { m_reportRun = std::move(run); }
 
+signals:
+    void StatusChanged(const QString& text);
+
+public:
     // ---- File commands (an empty name asks with a file dialog)
     void NewDatabase(const std::string& fileName);
     void OpenDatabase(const std::string& fileName);
