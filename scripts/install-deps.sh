@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libsimpleini-dev zlib1g-dev
   fonts-liberation2 fontconfig
   poppler-utils qpdf xvfb xauth
+  libreoffice-writer-nogui
 )
 
 missing=()

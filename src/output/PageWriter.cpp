@@ -25,6 +25,17 @@ std::string TrimTrailingSpaces(std::string text)
     return text;
 }
 
+// The text as it is measured for wrapping: without trailing spaces, and without its tabs, which
+// move the pen to their stops rather than taking a glyph's width. A row laid out on tab stops
+// (a table row, the dots under a chart's marks) is placed by its stops and is never wrapped
+// because of the width the font gives a tab character.
+std::string MeasuredText(std::string text)
+{
+    text = TrimTrailingSpaces(std::move(text));
+    text.erase(std::remove(text.begin(), text.end(), '\t'), text.end());
+    return text;
+}
+
 } // namespace
 
 void PageWriter::Reset()
@@ -153,7 +164,7 @@ size_t PageWriter::Fit(PageCanvas& canvas, const std::string& text, double avail
             ends.push_back(i + 1);
     if (ends.empty() || ends.back() != text.size())
         ends.push_back(text.size());
-    auto fits = [&](size_t end) { return canvas.TextWidth(TrimTrailingSpaces(text.substr(0, end))) <= available; };
+    auto fits = [&](size_t end) { return canvas.TextWidth(MeasuredText(text.substr(0, end))) <= available; };
     if (fits(ends.back()))
         return ends.back();
     size_t low = 0;
@@ -198,7 +209,7 @@ void PageWriter::PrintText(std::string text, bool endLine)
             // A word wider than the whole section is cut at half its length plus one. The
             // half is the word's, not the whole text's: with text after the word, half of
             // everything would put the word and more on one line, far past the right edge.
-            if (m_canvas->TextWidth(word) > m_sectionRight - m_sectionLeft)
+            if (m_canvas->TextWidth(MeasuredText(word)) > m_sectionRight - m_sectionLeft)
                 n = word.size() / 2 + 1;
             else if (++emptyLines > 1)
                 n = std::max<size_t>(1, word.size()); // never give the same text an endless run of empty lines

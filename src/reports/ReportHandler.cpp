@@ -1,7 +1,8 @@
 #include "reports/ReportHandler.h"
 
-#include "reports/OwnerNotice.h"
 
+#include "model/RespData.h"
+#include "model/ZEBScoreResp.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -37,6 +38,16 @@ void TReportHandler::Reset()
     Destination = 0;
 }
 
+bool TReportHandler::Attach(TRespData& respondent, TZEBScoreResp& scores, TDefaults& settings)
+{
+    Reset();
+    Respondent = &respondent;
+    Scores = &scores;
+    Settings = &settings;
+    International = settings.ReportLanguage == 1 || settings.ReportLanguage == 4;
+    return International;
+}
+
 std::string TReportHandler::GenderText(std::string_view gender) const
 {
     if (gender == "M")
@@ -65,14 +76,19 @@ bool TReportHandler::NextStep()
     return true;
 }
 
+const TDefaults& TReportHandler::ReportSettings() const
+{
+    return Settings ? *Settings : zeb::Settings();
+}
+
 int32_t TReportHandler::ReportLanguage() const
 {
-    return (Settings ? *Settings : zeb::Settings()).ReportLanguage;
+    return ReportSettings().ReportLanguage;
 }
 
 int32_t TReportHandler::BaseSize() const
 {
-    return (Settings ? *Settings : zeb::Settings()).OutputFont.Size;
+    return ReportSettings().OutputFont.Size;
 }
 
 std::string TReportHandler::ReportDate() const
@@ -114,13 +130,52 @@ std::string TReportHandler::SpellingVariant(std::string_view international, std:
     return word;
 }
 
+std::string TReportHandler::ExpandVariants(std::string_view text) const
+{
+    struct Variant {
+        std::string_view international;
+        std::string_view us;
+    };
+    static constexpr Variant Variants[] = {
+        {"behaviour", "behavior"}, {"humour", "humor"}, {"centre", "center"}, {"counsell", "counsel"}};
+
+    std::string result;
+    result.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find('{', at);
+        const size_t close = open == std::string_view::npos ? open : text.find('}', open);
+        if (close == std::string_view::npos) {
+            result.append(text.substr(at));
+            break;
+        }
+        result.append(text.substr(at, open - at));
+        const std::string_view marker = text.substr(open + 1, close - open - 1);
+        const bool capital = !marker.empty() && std::isupper(static_cast<unsigned char>(marker[0]));
+        const Variant* found = nullptr;
+        for (const Variant& variant : Variants)
+            if (marker.size() == variant.international.size() &&
+                std::tolower(static_cast<unsigned char>(marker[0])) == variant.international[0] &&
+                marker.substr(1) == variant.international.substr(1))
+                found = &variant;
+        if (found) {
+            result += SpellingVariant(found->international, found->us, capital);
+        } else {
+            // Not a marker: the text is kept as written.
+            result.append(text.substr(open, close - open + 1));
+        }
+        at = close + 1;
+    }
+    return result;
+}
+
 void TReportHandler::WriteOwnerNotice(std::string_view years)
 {
     const OwnerNotice& owner = OwnerFor(ReportLanguage());
     ReportWriter& w = m_writer;
     w.SetParagraph(AlignCentre, 0, 0, 0, 0, 0);
-    const std::string by = ReportLanguage() == FrenchLanguage ? " par" : " by";
-    w.WriteText(std::string(NoticeWording) + std::string(years) + by, 0, true, StyleItalic);
+    const NoticeWords& words = NoticeWordsFor(ReportLanguage());
+    w.WriteText(std::string(words.copyright) + std::string(years) + std::string(words.by), 0, true, StyleItalic);
     w.WriteText(std::string(owner.name), 0, true, StyleItalic);
     w.WriteText(std::string(owner.street), 0, true, StyleItalic);
     w.WriteText(std::string(owner.city), 0, true, StyleItalic);
@@ -133,7 +188,8 @@ void TReportHandler::WriteClosingNotice(std::string_view years)
     ReportWriter& w = m_writer;
     w.ResetParagraph();
     w.SetTabStop(TabRight, true, w.TextWidth());
-    w.WriteText("\t" + std::string(NoticeWording) + std::string(years) + ", " + std::string(owner.name), 8, true,
+    const NoticeWords& words = NoticeWordsFor(ReportLanguage());
+    w.WriteText(std::string("\t") + std::string(words.copyright) + std::string(years) + ", " + std::string(owner.name), 8, true,
                 StyleItalic);
     w.EndParagraph();
 }

@@ -7,6 +7,8 @@
 //
 // Texts handed to the writer are Windows-1252, like the record strings they are built from.
 
+#include "reports/ReportContent.h"
+
 #include "writer/ReportSteps.h"
 #include "writer/ReportWriter.h"
 
@@ -19,9 +21,6 @@ namespace zeb {
 class TDefaults;
 class TRespData;
 class TZEBScoreResp;
-
-// The year range the reports print in their ownership notices.
-inline constexpr std::string_view ReportYears = "1991-2007";
 
 class TReportHandler : public ReportSteps {
 public:
@@ -41,6 +40,12 @@ public:
     TZEBScoreResp* Scores = nullptr;  // not owned
 
     virtual void Reset();
+    // Reset, then the record, its scores and the settings for the next report; International
+    // from the report language (1 and 4 are the international editions). Returns International.
+    virtual bool Attach(TRespData& respondent, TZEBScoreResp& scores, TDefaults& settings);
+    // The destination the report goes to (0 Output window, 1 printer, 2 PDF file). The run
+    // switches the Output window's writer to it.
+    virtual void SetDestination(int32_t destination) { Destination = destination; }
     virtual std::string GenderText(std::string_view gender) const;
     virtual std::string FrenchGenderText(std::string_view gender) const;
     // The centred ownership notice of a report's first page.
@@ -63,9 +68,14 @@ public:
     std::string Humour(bool capitalise) const { return SpellingVariant("humour", "humor", capitalise); }
     std::string Centre(bool capitalise) const { return SpellingVariant("centre", "center", capitalise); }
     std::string Counsell(bool capitalise) const { return SpellingVariant("counsell", "counsel", capitalise); }
+    // A content text with its spelling markers ("{behaviour}", "{Humour}", ...; ReportContent.h)
+    // replaced by the words of the report language.
+    std::string ExpandVariants(std::string_view text) const;
 
     ReportWriter& Writer() const { return m_writer; }
-    // The report language of the attached settings (the global settings when none are).
+    // The attached settings, or the global settings when none are attached.
+    const TDefaults& ReportSettings() const;
+    // The report language of the attached settings.
     int32_t ReportLanguage() const;
     // The report font size, the base of every relative size.
     int32_t BaseSize() const;

@@ -165,6 +165,15 @@ TEST_F(PageWriterTest, LaysTextOutLikeTheReportsExpect)
              w.WriteText("a\tbb\tcccc\tz", 0, true, StylePlain);
          },
          {"Text 1.00 1.00 a", "Text 3.80 1.00 bb", "Text 4.80 1.00 cccc", "Text 5.50 1.00 z"}},
+        {"a row on tab stops is placed by its stops, not wrapped for the width of its tabs",
+         [](PageWriter& w) {
+             Narrow(w);
+             for (int i = 1; i <= 7; ++i)
+                 w.SetTabStop(TabLeft, i == 1, i / 10.0);
+             w.WriteText("\t.\t.\t.\t.\t.\t.\t.", 0, true, StylePlain);
+         },
+         {"Text 1.10 1.00 .", "Text 1.20 1.00 .", "Text 1.30 1.00 .", "Text 1.40 1.00 .", "Text 1.50 1.00 .",
+          "Text 1.60 1.00 .", "Text 1.70 1.00 ."}},
         {"a lone tab then a label lands on the next stop",
          [](PageWriter& w) {
              w.SetTabStop(TabRight, true, 3);
