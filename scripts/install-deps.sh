@@ -9,8 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libsodium-dev libsimpleini-dev zlib1g-dev
   fonts-liberation2 fontconfig
+  libcups2-dev
   poppler-utils qpdf xvfb xauth
   libreoffice-writer-nogui
+  cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

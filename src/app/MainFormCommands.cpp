@@ -33,6 +33,8 @@ const OutputCommand OutputCommands[] = {
     {"ButtonSave", &output::TOutputForm::SaveDocument, false},
     {"FileSaveAs", &output::TOutputForm::SaveDocumentAs, false},
     {"FileImport", &output::TOutputForm::InsertFile, false},
+    {"FilePrint", &output::TOutputForm::Print, true},
+    {"ButtonPrint", &output::TOutputForm::Print, true},
     {"EditCut", &output::TOutputForm::Cut, true},
     {"ButtonCut", &output::TOutputForm::Cut, true},
     {"EditCopy", &output::TOutputForm::Copy, true},
@@ -88,7 +90,8 @@ void TMainForm::UpdateCommandStates()
     };
 
     // File menu and its buttons.
-    enable({"FileNew", "ButtonNew", "FileOpen", "ButtonOpen", "FileSaveAs", "FileImport"}, output);
+    enable({"FileNew", "ButtonNew", "FileOpen", "ButtonOpen", "FileSaveAs", "FileImport", "FilePrint", "ButtonPrint"},
+           output);
     enable({"FileSave", "ButtonSave"}, output && m_output->ReportChanged());
 
     // Edit menu and its buttons.

@@ -4,6 +4,7 @@
 #include "output/OutputTextEdit.h"
 #include "output/OutputUnits.h"
 #include "output/Pagination.h"
+#include "output/PrinterDestination.h"
 
 #include "writer/ReportSteps.h"
 
@@ -21,7 +22,7 @@ namespace zeb::output {
 namespace {
 
 constexpr int MinimumSide = 320;
-constexpr int NoPrinterHelp = 2512;
+constexpr int PageReportError = 2512;
 
 } // namespace
 
@@ -110,12 +111,11 @@ int TOutputForm::RunPageReport()
     std::unique_ptr<PageDestination> destination;
     if (m_destination == 2) {
         if (m_engineFileName.empty())
-            throw ZebError(ErrorPrefix(NoPrinterHelp) + "No PDF file name was given for the report.");
+            throw ZebError(ErrorPrefix(PageReportError) + "No PDF file name was given for the report.");
         destination = std::make_unique<PdfDestination>(m_engineFileName);
     } else if (m_destination == 1) {
-        if (!m_printerDestination)
-            throw ZebError(ErrorPrefix(NoPrinterHelp) + "Printing is not available.");
-        destination = m_printerDestination();
+        destination = m_printerDestination ? m_printerDestination()
+                                           : std::make_unique<PrinterDestination>(Settings(), m_bin);
     } else {
         throw ZebError("The Output window is not writing to pages.");
     }

@@ -15,6 +15,7 @@
 #include "output/PageReport.h"
 #include "output/PageWriter.h"
 #include "output/ParagraphChoice.h"
+#include "output/PrintDialog.h"
 
 #include <QFileDevice>
 #include <QPointer>
@@ -124,6 +125,8 @@ public:
 
     // ---- Plug-ins
     void SetCharacterChooser(CharacterChooser chooser) { m_chooseCharacter = std::move(chooser); }
+    // The print dialog of Print; by default the standard one.
+    void SetPrintChooser(PrintChooser chooser) { m_choosePrint = std::move(chooser); }
     // The Format Paragraph dialog; without one the Paragraph command does nothing.
     void SetParagraphChooser(ParagraphChooser chooser) { m_chooseParagraph = std::move(chooser); }
     // Where an error raised while saving or opening is reported (the application's exception
@@ -131,7 +134,7 @@ public:
     void SetErrorReporter(std::function<void(const std::exception&)> reporter) { m_reportError = std::move(reporter); }
     // The status-line hint ("Printing Report" while the page engine runs).
     void SetHintHandler(std::function<void(const std::string&)> handler) { m_showHint = std::move(handler); }
-    // The printer destination, supplied with printing.
+    // Replaces the printer destination (by default the report settings' printer).
     void SetPrinterDestination(std::function<std::unique_ptr<PageDestination>()> factory)
     {
         m_printerDestination = std::move(factory);
@@ -149,6 +152,10 @@ public slots:
     void SaveDocument() { Save(false, false, false); }
     void SaveDocumentAs() { Save(false, true, true); }
     void InsertFile();
+    // Prints the document on the report settings' printer and paper: the print dialog chooses
+    // pages, copies and collation, TPrintForm shows the progress. Errors are reported, not
+    // thrown; "No printer is installed." when there is none.
+    void Print();
     // Edit menu.
     void Cut();
     void Copy();
@@ -200,6 +207,7 @@ private:
 
     CharacterChooser m_chooseCharacter;
     ParagraphChooser m_chooseParagraph;
+    PrintChooser m_choosePrint;
     std::function<void(const std::exception&)> m_reportError;
     std::function<void(const std::string&)> m_showHint;
     std::function<std::unique_ptr<PageDestination>()> m_printerDestination;

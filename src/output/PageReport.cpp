@@ -15,7 +15,7 @@ namespace zeb::output {
 
 namespace {
 
-constexpr int PdfErrorNumber = 2512;
+constexpr int PageErrorNumber = 2512;
 // Device resolution of PDF pages; text positions are kept to 1/1200 inch.
 constexpr int PdfResolution = 1200;
 
@@ -40,15 +40,20 @@ void PdfDestination::Close()
     m_writer.reset();
 }
 
+std::string PdfDestination::OpenFailure() const
+{
+    return "Unable to write the report pages. The file may be open in another program or the folder may not be "
+           "writable.";
+}
+
 int RunPageReport(PageDestination& destination, PageWriter& writer, ReportSteps& report,
                   const TDefaults& settings)
 {
     QPagedPaintDevice& device = destination.Open();
     QPainter painter;
     if (!painter.begin(&device)) {
-        destination.Close();
-        throw ZebError(PdfErrorNumber, "Unable to write the report pages. The file may be open in another program "
-                                       "or the folder may not be writable.");
+        destination.Discard();
+        throw ZebError(PageErrorNumber, destination.OpenFailure());
     }
     PainterCanvas canvas(painter, device);
     writer.Begin(canvas, settings);
@@ -65,7 +70,7 @@ int RunPageReport(PageDestination& destination, PageWriter& writer, ReportSteps&
     } catch (...) {
         writer.End();
         painter.end();
-        destination.Close();
+        destination.Discard();
         throw;
     }
     writer.End();

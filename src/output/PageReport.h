@@ -1,7 +1,7 @@
 #pragma once
-// Running a report onto pages: the destination opens a paged device (a PDF file here; the
-// printer destination plugs in the same way), the page writer lays the report out, and the
-// report handler is stepped to its end in one go.
+// Running a report onto pages: the destination opens a paged device (a PDF file here, the
+// printer in PrinterDestination.h), the page writer lays the report out, and the report
+// handler is stepped to its end in one go.
 
 #include <QPagedPaintDevice>
 
@@ -26,6 +26,10 @@ public:
     virtual QPagedPaintDevice& Open() = 0;
     // Called after the painter has finished the last page.
     virtual void Close() = 0;
+    // Called instead of Close when the report failed before its end.
+    virtual void Discard() { Close(); }
+    // The message when no painting can start on the opened device.
+    virtual std::string OpenFailure() const = 0;
 };
 
 // A PDF file of Letter pages with compressed streams. The document title is the job title.
@@ -35,6 +39,7 @@ public:
     ~PdfDestination() override;
     QPagedPaintDevice& Open() override;
     void Close() override;
+    std::string OpenFailure() const override;
 
     static constexpr const char* JobTitle = "Talvex for Windows";
     static constexpr const char* Publisher = "Talvex Assessment Software";
@@ -47,7 +52,7 @@ private:
 // Steps the handler until it is done, on the destination's pages. Before every step the
 // handler's run dialog (when it has one) shows its progress, labelled "Spooling" from 100.
 // Returns the number of pages written. Errors of the destination or the handler propagate
-// after the document has been closed.
+// after the document has been closed (or discarded, when the report failed).
 int RunPageReport(PageDestination& destination, PageWriter& writer, ReportSteps& report,
                   const TDefaults& settings);
 

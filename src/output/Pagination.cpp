@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 namespace zeb::output {
@@ -16,7 +17,7 @@ constexpr double CountingDpi = 600;
 
 } // namespace
 
-std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPaintDevice* device)
+std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPaintDevice* device, QSizeF pageInches)
 {
     std::unique_ptr<QTextDocument> copy(document.clone());
     copy->documentLayout()->setPaintDevice(device);
@@ -24,8 +25,22 @@ std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPai
     SetPageMargins(copy.get(), GetPageMargins(&document));
     copy->setDefaultFont(document.defaultFont());
     const double dpi = device ? device->logicalDpiY() : DocumentDpi();
-    copy->setPageSize(QSizeF(LetterWidthInches * dpi, LetterHeightInches * dpi));
+    copy->setPageSize(pageInches * dpi);
     return copy;
+}
+
+void PaintPage(QPainter& painter, QTextDocument& pages, int page)
+{
+    const QSizeF size = pages.pageSize();
+    const QRectF view(0, (page - 1) * size.height(), size.width(), size.height());
+    painter.save();
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    pages.documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 int PageCount(const QTextDocument& document)

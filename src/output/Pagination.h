@@ -5,16 +5,27 @@
 // metrics are hinted for 96 dpi and run wider than print metrics, so pages are counted at
 // print resolution.
 
+#include "output/OutputUnits.h"
+
+#include <QSizeF>
+
 #include <memory>
 
 class QPaintDevice;
+class QPainter;
 class QTextDocument;
 
 namespace zeb::output {
 
-// The copy is laid out for `device` (a printer, a PDF writer); its page size is in the
-// device's pixels. The device must outlive the copy.
-std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPaintDevice* device);
+// The copy is laid out for `device` (a printer, a PDF writer) on pages of the given size in
+// inches (Letter unless said otherwise); its page size is in the device's pixels. The device
+// must outlive the copy.
+std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPaintDevice* device,
+                                             QSizeF pageInches = QSizeF(LetterWidthInches, LetterHeightInches));
+
+// Paints page `page` (from 1) of a paginated copy at the painter's origin, the page's top left
+// corner.
+void PaintPage(QPainter& painter, QTextDocument& pages, int page);
 
 // Number of Letter pages the document fills when printed.
 int PageCount(const QTextDocument& document);

@@ -265,11 +265,13 @@ private slots:
         main.IdlePass();
         QVERIFY(!main.Action("EditZoomIn")->isEnabled());
         QVERIFY(!main.Action("FileNew")->isEnabled());
+        QVERIFY(!main.Action("FilePrint")->isEnabled() && !main.Action("ButtonPrint")->isEnabled());
 
         main.Action("WindowOutput")->trigger();
         main.IdlePass();
         QVERIFY(main.OutputActive());
         QVERIFY(main.Action("FileNew")->isEnabled());
+        QVERIFY(main.Action("FilePrint")->isEnabled() && main.Action("ButtonPrint")->isEnabled());
         QVERIFY(!main.Action("FileSave")->isEnabled());
         QVERIFY(!main.Action("EditCut")->isEnabled());
 

@@ -99,6 +99,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // A print server that is not there: nothing here may reach a real printer.
+        qputenv("CUPS_SERVER", QByteArray("/nonexistent/zeb-test-cups.sock"));
+    }
+
     void init()
     {
         m_saved = Settings();
@@ -228,8 +234,15 @@ private slots:
         form.SetPDFFileName(m_dir->File("no such folder/x.pdf"));
         QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
 
+        // This process has no print server (initTestCase), so the printer destination has no
+        // printer to print on.
         form.SetDestination(1);
-        QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
+        try {
+            form.RunPageReport();
+            QFAIL("a report went to a printer that is not there");
+        } catch (const ZebError& error) {
+            QCOMPARE(error.what(), "2512|No printer is installed.");
+        }
     }
 
     void windowAndPagesAgreeOnTheWriterState()

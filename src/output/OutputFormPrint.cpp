@@ -1,0 +1,77 @@
+// The Output window's Print command: the document printed page by page on the report settings'
+// printer and paper, with the page range, copies and collation of the print dialog.
+
+#include "output/OutputForm.h"
+
+#include "output/OutputTextEdit.h"
+#include "output/Pagination.h"
+#include "output/PaperNames.h"
+#include "output/PrintForm.h"
+#include "output/PrinterExt.h"
+
+#include "platform/Defaults.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace zeb::output {
+
+namespace {
+
+// The document laid out on the printer's paper as it stands now (the print dialog may change
+// printer or paper).
+std::unique_ptr<QTextDocument> PrinterPages(const QTextDocument& document, QPrinter& printer)
+{
+    return PaginatedCopy(document, &printer, printer.pageLayout().fullRect(QPageLayout::Inch).size());
+}
+
+} // namespace
+
+void TOutputForm::Print()
+{
+    try {
+        const TDefaults& settings = Settings();
+        TPrinterExt printer(settings.DefaultPrinter);
+        printer.SetJobTitle(PdfDestination::JobTitle);
+        printer.SetOrientation(static_cast<int32_t>(std::min<uint32_t>(settings.Orientation, INT32_MAX)));
+        // Paper names written on Windows give their paper by code; any other name is the
+        // printer's own name for a paper (the page set-up dialog lists those), Letter when the
+        // printer does not have it.
+        if (const std::optional<int> code = FindPaperCode(settings.PaperType))
+            printer.SetPaperCode(*code);
+        else
+            printer.SetPaperName(settings.PaperType);
+        printer.SetDuplex(settings.Duplex);
+
+        std::unique_ptr<QTextDocument> pages = PrinterPages(*m_edit->document(), printer.Printer());
+        PrintRequest initial;
+        initial.lastPage = pages->pageCount();
+        initial.copies = static_cast<int>(std::clamp<uint32_t>(settings.Copies, 1, INT32_MAX));
+        initial.collate = settings.Collate;
+        const std::optional<PrintRequest> request = m_choosePrint ? m_choosePrint(printer.Printer(), initial)
+                                                                  : ChoosePrint(printer.Printer(), initial, this);
+        if (!request)
+            return;
+        // Laid out again for the paper the dialog leaves; a range past its end is cut there.
+        pages = PrinterPages(*m_edit->document(), printer.Printer());
+        const int lastPage = std::min(request->lastPage, pages->pageCount());
+        const int firstPage = std::min(request->firstPage, lastPage);
+
+        // The program makes the copies, so that collation is the same on every printer.
+        printer.SetCopies(1, false);
+        if (m_showHint)
+            m_showHint("Printing Report");
+        const bool changed = ReportChanged();
+        {
+            TPrintForm form(*pages, printer.Printer(), firstPage, lastPage, request->collate, request->copies, this);
+            form.exec();
+        }
+        SetReportChanged(changed);
+        printer.Submit();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
+} // namespace zeb::output

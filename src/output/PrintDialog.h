@@ -1,0 +1,29 @@
+#pragma once
+// The print dialog of File Print: the printer, the page range between the first and last page
+// of the document, the number of copies and collation. The Output window makes the copies
+// itself, in the order chosen here.
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace zeb::output {
+
+struct PrintRequest {
+    int firstPage = 1;
+    int lastPage = 1;
+    int copies = 1;
+    bool collate = true;
+
+    bool operator==(const PrintRequest&) const = default;
+};
+
+// Shows the dialog on the printer, opened with `initial` (its pages are also the range the
+// user can choose from); nothing when the user cancelled.
+using PrintChooser = std::function<std::optional<PrintRequest>(QPrinter&, const PrintRequest& initial)>;
+
+std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& initial, QWidget* parent);
+
+} // namespace zeb::output

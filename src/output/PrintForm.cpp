@@ -1,0 +1,112 @@
+#include "output/PrintForm.h"
+
+#include "output/Pagination.h"
+
+#include "ui/Idle.h"
+
+#include "platform/ZebError.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zeb::output {
+
+namespace {
+
+constexpr int PrinterErrorNumber = 2512;
+
+} // namespace
+
+std::vector<std::pair<int, int>> PrintOrder(int firstPage, int lastPage, int copies, bool collate)
+{
+    std::vector<std::pair<int, int>> order;
+    if (collate) {
+        for (int copy = 1; copy <= copies; ++copy)
+            for (int page = firstPage; page <= lastPage; ++page)
+                order.emplace_back(page, copy);
+    } else {
+        for (int page = firstPage; page <= lastPage; ++page)
+            for (int copy = 1; copy <= copies; ++copy)
+                order.emplace_back(page, copy);
+    }
+    return order;
+}
+
+TPrintForm::TPrintForm(QTextDocument& pages, QPrinter& printer, int firstPage, int lastPage, bool collate,
+                       int copies, QWidget* parent)
+    : QDialog(parent), m_pages(pages), m_printer(printer), m_firstPage(firstPage), m_lastPage(lastPage),
+      m_collate(collate), m_copies(copies)
+{
+    setWindowTitle("Printing ..");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* wait = new QLabel("Please wait ...", this);
+    m_pageLabel = new QLabel(this);
+    m_copyLabel = new QLabel(this);
+    m_cancel = new QPushButton("&Cancel", this);
+    m_cancel->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(wait);
+    layout->addWidget(m_pageLabel);
+    layout->addWidget(m_copyLabel);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    setMinimumWidth(260);
+
+    if (!m_painter.begin(&m_printer))
+        throw ZebError(PrinterErrorNumber,
+                       "Unable to start printing on " + m_printer.printerName().toStdString() + ".");
+    m_idle = std::make_unique<ScopedIdleHandler>([this] {
+        if (!m_started) {
+            m_started = true;
+            PrintPages();
+        }
+        return true;
+    });
+}
+
+TPrintForm::~TPrintForm()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_idle.reset();
+}
+
+// Escape and the close box cancel the same way as the button: the loop sees the flag after the
+// page it is printing.
+void TPrintForm::reject()
+{
+    if (m_started && !m_done) {
+        m_cancelled = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TPrintForm::PrintPages()
+{
+    bool first = true;
+    for (const auto& [page, copy] : PrintOrder(m_firstPage, m_lastPage, m_copies, m_collate)) {
+        if (!first)
+            m_printer.newPage();
+        first = false;
+        m_pageLabel->setText("Printing page " + QString::number(page));
+        m_copyLabel->setText("Printing copy " + QString::number(copy) + " of " + QString::number(m_copies));
+        QCoreApplication::processEvents();
+        PaintPage(m_painter, m_pages, page);
+        ++m_printed;
+        QCoreApplication::processEvents();
+        if (m_cancelled)
+            break;
+    }
+    m_done = true;
+    if (m_cancelled)
+        QDialog::reject();
+    else
+        accept();
+}
+
+} // namespace zeb::output

@@ -1,0 +1,67 @@
+#pragma once
+// TPrinterExt: the printer set-up of one print job. It selects the printer (the installed
+// printer of the name given, else the system's current one), sets the job's paper, bin,
+// orientation, duplex and copies, gives the QPrinter to paint the pages on, and hands the
+// finished document to the printer's queue.
+//
+// The pages are written to a spool file of our own and handed over with the options listed by
+// Options(), so that a queue that refuses the job is an error the user sees, and so that the
+// bin reaches the printer (Qt's printer support has no bins outside Windows).
+
+#include "output/CupsQueue.h"
+
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zeb::output {
+
+class TPrinterExt {
+public:
+    // Throws ZebError 2512 "No printer is installed." when there is no printer at all.
+    explicit TPrinterExt(const std::string& printerName);
+    ~TPrinterExt();
+    TPrinterExt(const TPrinterExt&) = delete;
+    TPrinterExt& operator=(const TPrinterExt&) = delete;
+
+    const std::string& PrinterName() const { return m_printerName; }
+    // Painted from the paper's top left corner (full page), at the printer's high resolution.
+    QPrinter& Printer() { return *m_printer; }
+
+    // Landscape when above 0.
+    void SetOrientation(int32_t orientation);
+    // A standard Windows paper code selects that size; "Default", "Custom" and unknown codes
+    // keep the printer's own paper.
+    void SetPaperCode(int code);
+    // The printer's paper of that name (FindChoice); Letter when the printer has none.
+    void SetPaperName(const std::string& name);
+    // The printer's bin of that name; an unknown name leaves the choice to the printer.
+    void SetBin(const std::string& name);
+    // 1 one-sided, 2 vertical (long edge), 3 horizontal (short edge); any other value leaves the
+    // printer's own setting.
+    void SetDuplex(int32_t duplex);
+    // Copies below 1 print once.
+    void SetCopies(int32_t copies, bool collate);
+    void SetJobTitle(const std::string& title);
+
+    const std::string& BinKeyword() const { return m_binKeyword; }
+    // The options the job is handed over with: paper, copies and collation, sides, orientation,
+    // bin.
+    JobOptions Options() const;
+
+    // After the painter has ended on Printer(): hands the pages to the printer's queue. Returns
+    // the job number; throws ZebError 2512 naming the printer when the queue refuses it.
+    int Submit();
+
+private:
+    std::string m_printerName;
+    std::unique_ptr<QPrinter> m_printer;
+    QTemporaryFile m_spool;
+    std::string m_binKeyword;
+    bool m_duplexChosen = false;
+};
+
+} // namespace zeb::output

@@ -1,0 +1,77 @@
+#include "output/Printers.h"
+
+#include "output/OutputUnits.h"
+
+#include "platform/StringRoutines.h"
+
+namespace zeb::output {
+
+std::vector<std::string> InstalledPrinters()
+{
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        names.push_back(ToUtf8(name));
+    return names;
+}
+
+std::string CurrentPrinter()
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty())
+        return ToUtf8(name);
+    const std::vector<std::string> names = InstalledPrinters();
+    return names.empty() ? std::string() : names.front();
+}
+
+std::optional<QPrinterInfo> FindPrinter(const std::string& name)
+{
+    if (!name.empty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(FromUtf8(name));
+        if (!info.isNull())
+            return info;
+    }
+    const std::string current = CurrentPrinter();
+    if (current.empty())
+        return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(FromUtf8(current));
+    if (info.isNull())
+        return std::nullopt;
+    return info;
+}
+
+std::vector<DriverChoice> PrinterPapers(const std::string& printer)
+{
+    if (printer.empty())
+        return {};
+    return PaperChoices(QPrinterInfo::printerInfo(FromUtf8(printer)).supportedPageSizes());
+}
+
+std::vector<DriverChoice> PaperChoices(const QList<QPageSize>& sizes)
+{
+    std::vector<DriverChoice> papers;
+    for (const QPageSize& size : sizes)
+        papers.push_back({ToUtf8(size.key()), ToUtf8(size.name())});
+    return papers;
+}
+
+std::vector<std::string> ChoiceNames(const std::vector<DriverChoice>& choices)
+{
+    std::vector<std::string> names;
+    for (const DriverChoice& choice : choices)
+        names.push_back(choice.name);
+    return names;
+}
+
+int FindChoice(const std::vector<DriverChoice>& choices, const std::string& name)
+{
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].name == name)
+            return static_cast<int>(i);
+    const std::string upper = UpperCase(name);
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (UpperCase(choices[i].name) == upper || UpperCase(choices[i].keyword) == upper)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace zeb::output
