@@ -1,0 +1,262 @@
+// The "Printer and Page Setup" dialog on the printers of a private print server: what it shows
+// for the settings it is opened with, its change test at the idle moment, what Yes saves, and
+// the margin edits' key filter. Without a print server the tests are skipped.
+
+#include "PrivateCups.h"
+
+#include "output/PageSetForm.h"
+
+#include "platform/Defaults.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace zeb;
+using namespace zeb::output;
+using zeb::test::PrivateCups;
+
+namespace {
+
+constexpr const char* Laser = "Halvard_Laser";     // US Letter, A4, US Legal; three bins
+constexpr const char* Compact = "Halvard_Compact"; // A4 and A5; no bins
+
+QStringList Items(const QComboBox* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+// Settings as a user of the laser printer has them.
+TDefaults LaserSettings()
+{
+    TDefaults settings;
+    settings.DefaultPrinter = Laser;
+    settings.PaperType = "A4";
+    settings.PaperBin = "Lower Tray";
+    settings.Orientation = 1;
+    settings.Duplex = 3;
+    settings.Copies = 2;
+    settings.Collate = false;
+    settings.TopMargin = 0.75f;
+    settings.BottomMargin = 0.5f;
+    settings.LeftMargin = 1.0f;
+    settings.RightMargin = 1.25f;
+    return settings;
+}
+
+// Runs the event loop as a modal dialog does, so that idle moments come.
+void RunEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Replaces the edit's text by typing, as a user selecting it and typing over it does.
+void TypeOver(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class PageSetFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PrivateCups> m_cups;
+
+private slots:
+    void initTestCase()
+    {
+        m_cups = std::make_unique<PrivateCups>();
+        if (!m_cups->Available())
+            return;
+        m_cups->AddQueue(Laser);
+        PrivateCups::QueueSpec compact;
+        compact.papers = {"A4", "A5"};
+        compact.bins = {};
+        compact.duplex = false;
+        m_cups->AddQueue(Compact, compact);
+        m_cups->SetDefault(Laser);
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
+    void showsTheSettingsAndLeavesThemOnNo()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        const TDefaults settings = LaserSettings();
+        TPageSetForm form(settings);
+        QCOMPARE(form.windowTitle(), QString("Printer and Page Setup"));
+        QCOMPARE(Items(form.PrinterList()), (QStringList{Compact, Laser}));
+        QCOMPARE(form.PrinterList()->currentText(), QString(Laser));
+        QCOMPARE(Items(form.PaperList()), (QStringList{"US Letter", "A4", "US Legal"}));
+        QCOMPARE(form.PaperList()->currentText(), QString("A4"));
+        QCOMPARE(Items(form.BinList()), (QStringList{"Automatic", "Upper Tray", "Lower Tray"}));
+        QCOMPARE(form.BinList()->currentText(), QString("Lower Tray"));
+        QCOMPARE(form.BinList()->toolTip(), QString("First page paper tray"));
+        QCOMPARE(form.OrientationList()->currentText(), QString("Landscape"));
+        QCOMPARE(form.DuplexList()->currentText(), QString("Horizontal (Tablet)"));
+        QCOMPARE(form.CopiesEdit()->text(), QString("2"));
+        QVERIFY(!form.CollateBox()->isChecked());
+        QCOMPARE(form.TopMarginEdit()->text(), QString("0.75"));
+        QCOMPARE(form.BottomMarginEdit()->text(), QString("0.50"));
+        QCOMPARE(form.LeftMarginEdit()->text(), QString("1.00"));
+        QCOMPARE(form.RightMarginEdit()->text(), QString("1.25"));
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RunEventLoop(20);
+        QVERIFY(!form.Changed());
+        QVERIFY(!form.YesButton()->isEnabled());
+        QVERIFY(form.NoButton()->isDefault());
+        form.NoButton()->click();
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(form.Settings() == settings);
+    }
+
+    void namesWrittenOnWindowsAreFound()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        TDefaults settings = LaserSettings();
+        settings.PaperType = "LEGAL";
+        settings.PaperBin = "UPPER";
+        TPageSetForm form(settings);
+        QCOMPARE(form.PaperList()->currentText(), QString("US Legal"));
+        QCOMPARE(form.BinList()->currentText(), QString("Upper Tray"));
+        QVERIFY(!form.Changed());
+    }
+
+    void eachChangeEnablesYesAndIsSaved()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        struct Case {
+            const char* what;
+            std::function<void(TPageSetForm&)> change;
+            std::function<void(TDefaults&)> expected; // applied to the settings opened with
+        };
+        const std::vector<Case> cases = {
+            {"left margin 1.25", [](TPageSetForm& f) { TypeOver(f.LeftMarginEdit(), "1.25"); },
+             [](TDefaults& s) { s.LeftMargin = 1.25f; }},
+            {"top margin emptied with Delete",
+             [](TPageSetForm& f) {
+                 f.TopMarginEdit()->setFocus();
+                 f.TopMarginEdit()->selectAll();
+                 QTest::keyClick(f.TopMarginEdit(), Qt::Key_Delete);
+             },
+             [](TDefaults& s) { s.TopMargin = 0; }},
+            {"bottom margin not a number", [](TPageSetForm& f) { TypeOver(f.BottomMarginEdit(), "1..5"); },
+             [](TDefaults& s) { s.BottomMargin = 0; }},
+            {"copies 3", [](TPageSetForm& f) { TypeOver(f.CopiesEdit(), "3"); }, [](TDefaults& s) { s.Copies = 3; }},
+            {"copies not a number", [](TPageSetForm& f) { TypeOver(f.CopiesEdit(), "two"); },
+             [](TDefaults& s) { s.Copies = 1; }},
+            {"no copies", [](TPageSetForm& f) { TypeOver(f.CopiesEdit(), "0"); }, [](TDefaults& s) { s.Copies = 1; }},
+            {"collate", [](TPageSetForm& f) { f.CollateBox()->click(); }, [](TDefaults& s) { s.Collate = true; }},
+            {"portrait", [](TPageSetForm& f) { f.OrientationList()->setCurrentIndex(0); },
+             [](TDefaults& s) { s.Orientation = 0; }},
+            {"no duplex", [](TPageSetForm& f) { f.DuplexList()->setCurrentIndex(0); },
+             [](TDefaults& s) { s.Duplex = 1; }},
+            {"paper", [](TPageSetForm& f) { f.PaperList()->setCurrentIndex(2); },
+             [](TDefaults& s) { s.PaperType = "US Legal"; }},
+            {"bin", [](TPageSetForm& f) { f.BinList()->setCurrentIndex(0); },
+             [](TDefaults& s) { s.PaperBin = "Automatic"; }},
+            // Another printer brings its own lists: the paper it also has stays, the bin goes.
+            {"printer", [](TPageSetForm& f) { f.PrinterList()->setCurrentText(Compact); },
+             [](TDefaults& s) {
+                 s.DefaultPrinter = Compact;
+                 s.PaperBin.clear();
+             }},
+        };
+        for (const Case& c : cases) {
+            const TDefaults settings = LaserSettings();
+            TPageSetForm form(settings);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            c.change(form);
+            // The idle moment runs the change test.
+            QVERIFY2(!form.YesButton()->isEnabled(), c.what);
+            RunEventLoop(20);
+            QVERIFY2(form.YesButton()->isEnabled(), c.what);
+            QVERIFY2(form.YesButton()->isDefault(), c.what);
+            form.YesButton()->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            TDefaults expected = settings;
+            c.expected(expected);
+            QVERIFY2(form.Settings() == expected, c.what);
+        }
+    }
+
+    void printerWithoutTheStoredPaperShowsItsFirst()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        TDefaults settings = LaserSettings();
+        settings.DefaultPrinter = Compact;
+        settings.PaperType = "US Letter";
+        settings.PaperBin = "Upper Tray";
+        TPageSetForm form(settings);
+        QCOMPARE(Items(form.PaperList()), (QStringList{"A4", "A5"}));
+        QCOMPARE(form.PaperList()->currentText(), QString("A4"));
+        QCOMPARE(form.BinList()->count(), 0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RunEventLoop(20);
+        QVERIFY(!form.YesButton()->isEnabled());
+
+        // A later Yes stores what the lists show.
+        TypeOver(form.CopiesEdit(), "4");
+        RunEventLoop(20);
+        QVERIFY(form.YesButton()->isEnabled());
+        form.YesButton()->click();
+        QCOMPARE(form.Settings().PaperType, std::string("A4"));
+        QCOMPARE(form.Settings().PaperBin, std::string());
+        QCOMPARE(form.Settings().Copies, 4u);
+    }
+
+    void printerNotInstalledShowsTheCurrentOne()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        TDefaults settings = LaserSettings();
+        settings.DefaultPrinter = "Printer Gone Away";
+        TPageSetForm form(settings);
+        QCOMPARE(form.PrinterList()->currentText(), QString(Laser));
+        // The printer shown is not the one stored: saving would change it.
+        QVERIFY(form.Changed());
+    }
+
+    void marginEditsTakeOnlyDigitsAndThePoint()
+    {
+        TDefaults settings;
+        settings.LeftMargin = 1.0f;
+        TPageSetForm form(settings);
+        MarginEdit* edit = form.LeftMarginEdit();
+        edit->setFocus();
+        edit->setCursorPosition(edit->text().size());
+        QTest::keyClicks(edit, "a-,x 5");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString("1.005"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, "2.");
+        QCOMPARE(edit->text(), QString("2..005"));
+    }
+};
+
+QTEST_MAIN(PageSetFormTest)
+#include "PageSetFormTest.moc"
