@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "output/OutputForm.h"
+#include "windows/DBForm.h"
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
@@ -277,6 +278,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* outputWindow)
 {
     m_output = outputWindow;
+    m_database = qobject_cast<TDBForm*>(databaseWindow);
     auto addChild = [this](QWidget* content, const char* name) {
         QMdiSubWindow* sub = m_mdiArea->addSubWindow(content);
         sub->setObjectName(QString::fromLatin1(name));
@@ -291,6 +293,7 @@ void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* ou
     m_databaseSub = addChild(databaseWindow, "DatabaseSubWindow");
     m_mdiArea->setActiveSubWindow(m_databaseSub);
     WireOutputCommands();
+    WireDatabaseCommands();
     ArrangeChildren();
 }
 
@@ -398,7 +401,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::Unavailable(const char* what)
 {
-    throw ZebError(std::string(what) + " is not available: the respondent database window is not part of this build.");
+    throw ZebError(std::string(what) + " is not available: there is no respondent database window.");
 }
 
 } // namespace zeb

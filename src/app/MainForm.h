@@ -10,6 +10,8 @@
 #include <QMap>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -23,6 +25,7 @@ namespace zeb {
 namespace output {
 class TOutputForm;
 }
+class TDBForm;
 
 class TMainForm : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -34,9 +37,11 @@ public:
     explicit TMainForm(const TWinParam& commandLine, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Puts the two permanent child windows into the frame and routes the commands to them.
+    // Puts the two permanent child windows into the frame and routes the commands to them. The
+    // database window's commands reach it when it is a TDBForm.
     void SetChildWindows(QWidget* databaseWindow, output::TOutputForm* outputWindow);
     output::TOutputForm* OutputWindow() const { return m_output; }
+    TDBForm* DatabaseWindow() const { return m_database; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QMdiSubWindow* DatabaseSubWindow() const { return m_databaseSub; }
     QMdiSubWindow* OutputSubWindow() const { return m_outputSub; }
@@ -100,17 +105,24 @@ private:
                        const QString& hint);
     QAction* AddButton(const QString& name, const QString& caption, const QString& hint, bool checkable = false);
     void WireOutputCommands();
+    void WireDatabaseCommands();
+    // The import and export dialogs, in the import folder; nothing when cancelled.
+    std::optional<std::string> ChooseImportFile();
+    std::optional<std::string> ChooseExportFile();
+    // Idle rule for the database window while it is active.
+    void UpdateDatabaseState();
     void ActiveFormChange();
     void UpdateCommandStates();
     void UpdateRecentItems();
     void BringToFront(QMdiSubWindow* sub);
-    void Unavailable(const char* what);
+    [[noreturn]] void Unavailable(const char* what);
 
     CommandLineRunner m_commandLine;
     QMdiArea* m_mdiArea = nullptr;
     QMdiSubWindow* m_databaseSub = nullptr;
     QMdiSubWindow* m_outputSub = nullptr;
     output::TOutputForm* m_output = nullptr;
+    TDBForm* m_database = nullptr;
     QToolBar* m_speedBar = nullptr;
     QLabel* m_helpLabel = nullptr;
     QMap<QString, QAction*> m_actions;

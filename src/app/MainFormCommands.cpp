@@ -4,6 +4,7 @@
 
 #include "output/OutputForm.h"
 #include "platform/Defaults.h"
+#include "windows/DBForm.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -75,8 +76,12 @@ void TMainForm::WireOutputCommands()
     for (int i = 0; i < m_recentItems.size(); ++i)
         connect(m_recentItems[i], &QAction::triggered, this, [this, i] {
             const std::string name = m_recentItems[i]->text().toStdString();
-            if (!name.empty() && OutputActive())
+            if (name.empty())
+                return;
+            if (OutputActive())
                 m_output->Open(name);
+            else if (DatabaseActive() && m_database)
+                m_database->OpenDatabase(name);
         });
     m_output->SetHintHandler([this](const std::string& hint) { statusBar()->showMessage(QString::fromStdString(hint)); });
 }
@@ -84,22 +89,28 @@ void TMainForm::WireOutputCommands()
 void TMainForm::UpdateCommandStates()
 {
     const bool output = OutputActive() && m_output;
+    const bool database = DatabaseActive() && m_database;
+    const bool open = database && m_database->IsOpen();
     const auto enable = [this](std::initializer_list<const char*> names, bool on) {
         for (const char* name : names)
             Action(name)->setEnabled(on);
     };
 
     // File menu and its buttons.
-    enable({"FileNew", "ButtonNew", "FileOpen", "ButtonOpen", "FileSaveAs", "FileImport", "FilePrint", "ButtonPrint"},
-           output);
+    enable({"FileNew", "ButtonNew", "FileOpen", "ButtonOpen"}, output || database);
+    enable({"FilePrint", "ButtonPrint"}, output);
+    enable({"FileSaveAs", "FileImport"}, output || open);
     enable({"FileSave", "ButtonSave"}, output && m_output->ReportChanged());
+    enable({"FileRebuild"}, database);
+    enable({"FileExport"}, open && m_database->SelectedCount() > 0);
 
     // Edit menu and its buttons.
     const bool selection = output && m_output->HasSelection();
     enable({"EditCut", "ButtonCut", "EditCopy", "ButtonCopy"}, selection);
     enable({"EditPaste", "ButtonPaste"}, output && m_output->CanPaste());
-    enable({"EditSelectAll", "EditDeselectAll", "EditFind", "EditReplace", "EditFormatCharacter", "ButtonFont",
-            "EditPageBreak", "ButtonBold", "ButtonItalic", "ButtonUnderline"},
+    enable({"EditSelectAll", "EditDeselectAll", "EditFind"}, output || open);
+    enable({"EditReplace", "EditFormatCharacter", "ButtonFont", "EditPageBreak", "ButtonBold", "ButtonItalic",
+            "ButtonUnderline"},
            output);
     enable({"EditZoomIn", "ButtonZoomIn"}, output && m_output->CanZoomIn());
     enable({"EditZoomOut", "ButtonZoomOut"}, output && m_output->CanZoomOut());
@@ -110,6 +121,8 @@ void TMainForm::UpdateCommandStates()
         Action("ButtonUnderline")->setChecked(style & StyleUnderline);
     }
     UpdateRecentItems();
+    if (database)
+        UpdateDatabaseState();
 }
 
 void TMainForm::UpdateRecentItems()
@@ -120,6 +133,8 @@ void TMainForm::UpdateRecentItems()
     std::string open;
     if (DatabaseActive()) {
         list = &settings.DataFiles;
+        if (m_database)
+            open = m_database->FileName();
     } else if (OutputActive() && m_output) {
         list = &settings.OutputFiles;
         open = m_output->FileName();

@@ -51,21 +51,7 @@ bool TMainForm::IdlePass()
     return done;
 }
 
-// The respondent database window is still an empty frame child: its respondent list is empty,
-// so the switches that walk the list find nothing to do, and those that need a database say
-// that it cannot be reached yet.
-void TMainForm::NewDatabase(const std::string&) { Unavailable("Creating a database"); }
-void TMainForm::OpenDatabase(const std::string&) { Unavailable("Opening a database"); }
-bool TMainForm::RespondentListEmpty() { return true; }
-void TMainForm::SelectAllRespondents() {}
-void TMainForm::ImportFile(const std::string&) { Unavailable("Import"); }
-void TMainForm::ExportSelected(const std::string&) { Unavailable("Export"); }
-void TMainForm::EditSelected() {}
-bool TMainForm::AdministerSelected() { return false; }
-
 void TMainForm::SetReportLanguage(int language) { Settings().ReportLanguage = language; }
-
-void TMainForm::RunReports(int, int, const std::string&) {}
 
 void TMainForm::CloseProgram() { close(); }
 

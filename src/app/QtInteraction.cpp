@@ -145,9 +145,22 @@ std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
                        QString::fromStdString(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(NameFilters(request.filter));
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    const QStringList filters = NameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (!request.defaultExtension.empty()) {
+        // A name typed without an extension takes that of the chosen file type; a type of many
+        // extensions ("*.*") gives the dialog's default extension.
+        const QString fallback = QString::fromStdString(request.defaultExtension);
+        dialog.setDefaultSuffix(fallback);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, filters, fallback, filter = request.filter](const QString& chosen) {
+                             const QString patterns =
+                                 QString::fromStdString(ExtractField(filter, '|', 2 * int(filters.indexOf(chosen)) + 2));
+                             const bool single = patterns.startsWith(QStringLiteral("*.")) && !patterns.contains(';') &&
+                                                 !patterns.mid(2).contains('*') && !patterns.mid(2).contains('?');
+                             dialog.setDefaultSuffix(single ? patterns.mid(2) : fallback);
+                         });
+    }
     if (request.mode == FileRequest::Mode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

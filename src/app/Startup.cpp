@@ -5,6 +5,7 @@
 #include "ZebApplication.h"
 
 #include "output/OutputForm.h"
+#include "windows/DBForm.h"
 
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
@@ -18,9 +19,7 @@
 #include "ui/PasswordForm.h"
 #include "platform/security/Security.h"
 
-#include <QLabel>
 #include <QLocale>
-#include <QVBoxLayout>
 
 #include <sys/stat.h>
 
@@ -43,16 +42,6 @@ void MakeSettingsFolder()
     const std::string common = CommonAppDataFolder();
     if (DirectoryExists(common))
         mkdir((common + "Talvex for Windows").c_str(), 0755);
-}
-
-// A child window that has nothing to show yet.
-QWidget* ShellWindow(const QString& title)
-{
-    auto* window = new QWidget;
-    window->setWindowTitle(title);
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(QString()));
-    return window;
 }
 
 } // namespace
@@ -128,12 +117,17 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     mainForm = &main;
     auto* outputWindow = new output::TOutputForm;
     outputWindow->SetErrorReporter([&main](const std::exception& error) { ShowErrorMessage(error.what(), main.font()); });
-    QWidget* databaseWindow = ShellWindow(QStringLiteral("Respondent Database"));
+    // The database window opens the most recent database as it is made.
+    auto* databaseWindow = new TDBForm;
     main.SetChildWindows(databaseWindow, outputWindow);
     // The close query: an unsaved, changed document may keep the program open.
     main.SetCloseQuery([outputWindow] { return outputWindow->CloseQuery(); });
     std::string outputName;
-    main.SetOnClose([&outputName, outputWindow] { outputName = outputWindow->FileName(); });
+    std::string databaseName;
+    main.SetOnClose([&outputName, &databaseName, outputWindow, databaseWindow] {
+        outputName = outputWindow->FileName();
+        databaseName = databaseWindow->FileName();
+    });
     const bool unattended = main.CommandLine().CommandLine.AutoConfirm;
     main.SetHelpHook(ShowHelpContext);
     main.SetAboutBoxHooks(
@@ -165,6 +159,8 @@ int RunSession(ZebApplication& application, const std::vector<std::string>& argu
     // After the windows: the recent lists and the settings file, written once.
     if (unattended)
         interaction.SetAnswerUnattended(true);
+    if (!databaseName.empty())
+        settings.AddRecentDataFile(databaseName);
     if (outputName != output::TOutputForm::Untitled)
         settings.AddRecentOutputFile(outputName);
     MakeSettingsFolder();

@@ -3,6 +3,7 @@
 
 #include "windows/RespondentDatabase.h"
 
+#include "engine/FileLayer.h"
 #include "platform/Cp1252.h"
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
@@ -194,7 +195,8 @@ void TRespondentDatabase::ExportSelected(const std::string& fileName, bool noQue
 
 void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestions)
 {
-    const std::string name = CompleteTransferFileName(fileName, Settings().ImportDir);
+    // The extension matches whatever its letter case ("in" finds "in.csv").
+    const std::string name = engine::ExistingCaseVariant(CompleteTransferFileName(fileName, Settings().ImportDir));
     if (!FileExists(name))
         return;
     const int type = TImportExport::FileType(name);

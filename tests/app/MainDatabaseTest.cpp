@@ -1,0 +1,303 @@
+// The main window with the real database window: the commands that reach it, their enabled
+// state at idle, the import and export dialogs, the switches carried out on a real database, and
+// another copy of the program changing the database that this one shows.
+
+#include "app/MainForm.h"
+#include "output/OutputForm.h"
+#include "reports/dialogs/ConfirmForm.h"
+#include "windows/DBForm.h"
+
+#include "platform/Defaults.h"
+#include "platform/FileRoutines.h"
+#include "store/ZEBStore.h"
+#include "ui/Idle.h"
+
+#include "Process.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+namespace zeb {
+
+using test::ReadFileBytes;
+using test::ScriptedInteraction;
+using test::TempDir;
+using test::WriteFileBytes;
+
+namespace {
+
+TWinParam Line(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "zeb");
+    return TWinParam(args);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
+{
+    for (int waited = 0; !condition(); waited += 20) {
+        if (waited > ms)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// Three respondents in a comma-delimited import file.
+std::string ImportLines()
+{
+    std::string responses;
+    for (int item = 0; item < 96; ++item)
+        responses += "3,";
+    std::string text = "Last Name,First Name,Middle Name,ID Number,Age,Gender\r\n";
+    for (const char* name : {"Ames", "Bode", "Cole"})
+        text += std::string("\"") + name + "\",\"Kim\",\"\",\"5\",33,F," + responses + "\r\n";
+    return text;
+}
+
+QStringList ListTexts(TDBForm& form)
+{
+    QStringList texts;
+    for (int row = 0; row < form.RespListBox()->model()->rowCount(); ++row)
+        texts << form.RespListBox()->model()->index(row, 0).data().toString();
+    return texts;
+}
+
+// Presses All in the next confirmation dialog that opens.
+void AllInTheNextConfirmation()
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* dialog = qobject_cast<TConfirmForm*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->AllButton()->click();
+    });
+    timer->start(20);
+}
+
+int RespondentCount(const std::string& database)
+{
+    TZEBStore store;
+    store.OpenDatabase(database);
+    int count = 0;
+    int32_t record = 0;
+    std::string key;
+    std::string id = store.First(record, key);
+    while (store.LastOk()) {
+        ++count;
+        key = id;
+        id = store.Next(record, key);
+    }
+    store.Close();
+    return count;
+}
+
+} // namespace
+
+class MainDatabaseTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDir> m_dir;
+    std::unique_ptr<ScriptedInteraction> m_interaction;
+    std::unique_ptr<ScopedInteraction> m_scope;
+
+    std::string File(const std::string& name) const { return m_dir->Path() + "/" + name; }
+    ScriptedInteraction& Ui() { return *m_interaction; }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<TempDir>();
+        Settings() = TDefaults();
+        Settings().DataDir = m_dir->Path();
+        Settings().ImportDir = m_dir->Path();
+        m_interaction = std::make_unique<ScriptedInteraction>();
+        m_scope = std::make_unique<ScopedInteraction>(*m_interaction);
+    }
+
+    void cleanup()
+    {
+        m_scope.reset();
+        m_interaction.reset();
+        m_dir.reset();
+    }
+
+    void CommandsFollowTheDatabaseWindow()
+    {
+        TMainForm main(Line({}));
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.Action("WindowDatabase")->trigger();
+        main.IdlePass();
+        QVERIFY(main.DatabaseActive());
+        QCOMPARE(main.property("helpContext").toInt(), 3021);
+        QCOMPARE(database->RespFileLabel()->text(), QString("You must open a respondent database file first."));
+        QVERIFY(main.Action("FileNew")->isEnabled() && main.Action("FileRebuild")->isEnabled());
+        QVERIFY(!main.Action("FileSaveAs")->isEnabled() && !main.Action("FileImport")->isEnabled());
+        QVERIFY(!main.Action("FileExport")->isEnabled() && !main.Action("FileSave")->isEnabled());
+
+        // New asks for the file.
+        Ui().Choose(File("made"));
+        main.Action("FileNew")->trigger();
+        QCOMPARE(Ui().FileRequests().back().title, std::string("Create new respondent database"));
+        QVERIFY(database->IsOpen());
+        main.IdlePass();
+        QVERIFY(main.Action("FileSaveAs")->isEnabled() && main.Action("FileImport")->isEnabled());
+        QVERIFY(!main.Action("FileExport")->isEnabled());
+
+        // Import through its dialog: the respondents come in selected, and Export comes on.
+        WriteFileBytes(File("in.csv"), ImportLines());
+        Ui().Choose(File("in.csv"));
+        AllInTheNextConfirmation();
+        main.Action("FileImport")->trigger();
+        const FileRequest& import = Ui().FileRequests().back();
+        QCOMPARE(import.title, std::string("Import Data"));
+        QCOMPARE(import.filter, std::string("Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|"
+                                            "Fixed-Format ASCII (*.TXT)|*.TXT|All Files (*.*)|*.*"));
+        QCOMPARE(import.folder, m_dir->Path());
+        QVERIFY(import.mustExist);
+        QCOMPARE(database->SelectedCount(), 3);
+        QCOMPARE(Ui().Texts().back(), "3 respondents imported from " + File("in.csv"));
+        main.IdlePass();
+        QVERIFY(main.Action("FileExport")->isEnabled());
+
+        // Export through its dialog, every respondent confirmed with All.
+        Ui().Choose(File("out.TAB"));
+        AllInTheNextConfirmation();
+        main.Action("FileExport")->trigger();
+        QCOMPARE(Ui().FileRequests().back().title, std::string("Export Data"));
+        QVERIFY(Ui().FileRequests().back().promptOverwrite);
+        QVERIFY(ReadFileBytes(File("out.TAB")).find("\"Cole\"\t") != std::string::npos);
+
+        // Deselect All, Select All.
+        main.Action("EditDeselectAll")->trigger();
+        QCOMPARE(database->SelectedCount(), 0);
+        main.Action("EditSelectAll")->trigger();
+        QCOMPARE(database->SelectedCount(), 3);
+
+        // Rebuild with its success box, and the database open again.
+        Ui().Choose(File("made.DAT"));
+        main.Action("FileRebuild")->trigger();
+        QCOMPARE(Ui().Texts().back(), "Rebuild of " + File("made.DAT") + " successful.");
+        QCOMPARE(ListTexts(*database).size(), 3);
+    }
+
+    void RecentItemsNeverShowTheOpenDatabase()
+    {
+        for (const char* name : {"a", "b", "c", "d"}) {
+            TZEBStore store;
+            store.NewDatabase(File(name));
+            store.Close();
+        }
+        Settings().DataFiles = {File("a.DAT"), File("b.DAT"), File("c.DAT"), File("d.DAT")};
+        TMainForm main(Line({}));
+        auto* database = new TDBForm; // opens a.DAT, the most recent
+        main.SetChildWindows(database, new output::TOutputForm);
+        QCOMPARE(database->FileName(), File("a.DAT"));
+        main.IdlePass();
+        QStringList shown;
+        for (int i = 1; i <= 3; ++i)
+            if (main.Action(QString("FileRecent%1").arg(i))->isVisible())
+                shown << main.Action(QString("FileRecent%1").arg(i))->text();
+        QCOMPARE(shown, QStringList({QString::fromStdString(File("b.DAT")), QString::fromStdString(File("c.DAT")),
+                                     QString::fromStdString(File("d.DAT"))}));
+        main.Action("FileRecent2")->trigger();
+        QCOMPARE(database->FileName(), File("c.DAT"));
+        QCOMPARE(Settings().DataFiles[0], File("a.DAT"));
+    }
+
+    void SwitchesRunOnTheDatabaseWindow()
+    {
+        WriteFileBytes(File("people.csv"), ImportLines());
+        TMainForm main(Line({"/DNsw", "/Ipeople", "/Tsw.TXT"}));
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QVERIFY(WaitFor([&] { return !main.CommandLine().Pending(); }));
+        QVERIFY(WaitFor([&] { return main.CommandLine().CommandsAllowed; }));
+        QCOMPARE(database->FileName(), File("sw.DAT"));
+        QCOMPARE(ListTexts(*database).size(), 3);
+        const std::string exported = ReadFileBytes(File("sw.TXT"));
+        QVERIFY(exported.find("Cole") != std::string::npos);
+        QCOMPARE(Ui().Texts(), (std::vector<std::string>{"3 respondents imported from " + File("people.csv"),
+                                                          "3 respondents exported to " + File("sw.TXT")}));
+    }
+
+    void SwitchRunOfARealProgram()
+    {
+        // The program in a process of its own, with its settings folder naming the folders.
+        const std::string settings = m_dir->Path() + "/Talvex for Windows";
+        std::filesystem::create_directories(settings);
+        WriteFileBytes(settings + "/KORVAZEB.INI",
+                       "[Directories]\r\nData=" + m_dir->Path() + "\r\nImport=" + m_dir->Path() + "\r\n");
+        WriteFileBytes(File("file.CSV"), ImportLines());
+        test::ProcessOptions options;
+        options.environment = {{"ProgramData", m_dir->Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        options.timeoutSeconds = 60;
+        const auto result =
+            test::RunProcess(test::BinPath("zeb"), {"/DNx", "/Ifile", "/Tout.CSV", "/XA"}, options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(RespondentCount(File("x.DAT")), 3);
+        const std::string exported = ReadFileBytes(File("out.CSV"));
+        QVERIFY(exported.find("\"Ames\",\"Kim\"") != std::string::npos);
+        QVERIFY(exported.find("\"Cole\"") != std::string::npos);
+        QVERIFY(ReadFileBytes(settings + "/KORVAZEB.INI").find("1=" + File("x.DAT")) != std::string::npos);
+    }
+
+    void AnotherCopysAddShowsUpWithTheSelectionKept()
+    {
+        {
+            TZEBStore store;
+            store.NewDatabase(File("shared"));
+            std::string id;
+            TRespData first;
+            first.LastName = "First";
+            store.Add(first, id);
+            store.Close();
+        }
+        Settings().DataFiles[0] = File("shared.DAT");
+        TMainForm main(Line({}));
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        database->SelectAll();
+        QCOMPARE(ListTexts(*database), QStringList{"First, "});
+
+        // Another copy of the program (another settings folder) imports into the same database.
+        TempDir other;
+        WriteFileBytes(other.Path() + "/more.csv", ImportLines());
+        test::ProcessOptions options;
+        options.environment = {{"ProgramData", other.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        const auto result = test::RunProcess(
+            test::BinPath("zeb"), {"/DO" + File("shared.DAT"), "/I" + other.Path() + "/more.csv", "/XA"}, options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(WaitFor([&] { return ListTexts(*database).size() == 4; }));
+        QCOMPARE(database->SelectedCount(), 1);
+        QVERIFY(database->RespListBox()->selectionModel()->isSelected(database->RespListBox()->model()->index(0, 0)));
+    }
+};
+
+} // namespace zeb
+
+QTEST_MAIN(zeb::MainDatabaseTest)
+#include "MainDatabaseTest.moc"
