@@ -20,10 +20,12 @@ namespace zeb::output {
 namespace {
 
 // The document laid out on the printer's paper as it stands now (the print dialog may change
-// printer or paper).
+// printer or paper). It is laid out as the window lays it out, at the screen's resolution, and
+// scaled onto the printer: Qt's layout for a printer scales tab stops but not paragraph indents,
+// which would move every indented line and hanging paragraph of a report.
 std::unique_ptr<QTextDocument> PrinterPages(const QTextDocument& document, QPrinter& printer)
 {
-    return PaginatedCopy(document, &printer, printer.pageLayout().fullRect(QPageLayout::Inch).size());
+    return PaginatedCopy(document, nullptr, printer.pageLayout().fullRect(QPageLayout::Inch).size());
 }
 
 } // namespace

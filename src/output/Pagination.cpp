@@ -1,6 +1,7 @@
 #include "output/Pagination.h"
 
 #include "output/DocumentFormats.h"
+#include "output/DocumentObjects.h"
 #include "output/OutputUnits.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -34,12 +35,18 @@ void PaintPage(QPainter& painter, QTextDocument& pages, int page)
     const QSizeF size = pages.pageSize();
     const QRectF view(0, (page - 1) * size.height(), size.width(), size.height());
     painter.save();
+    const double scale = painter.device()->logicalDpiY() / LayoutDpi(&pages);
+    painter.scale(scale, scale);
     painter.translate(0, -view.top());
     painter.setClipRect(view);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = view;
     context.palette.setColor(QPalette::Text, Qt::black);
+    // Paragraph shading and borders are not the layout's: they are painted under and over the
+    // text as the window paints them, without its page-break marks.
+    PaintParagraphDecorations(painter, &pages, view, DecorationLayer::Under, false);
     pages.documentLayout()->draw(&painter, context);
+    PaintParagraphDecorations(painter, &pages, view, DecorationLayer::Over, false);
     painter.restore();
 }
 

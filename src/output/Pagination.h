@@ -24,7 +24,7 @@ std::unique_ptr<QTextDocument> PaginatedCopy(const QTextDocument& document, QPai
                                              QSizeF pageInches = QSizeF(LetterWidthInches, LetterHeightInches));
 
 // Paints page `page` (from 1) of a paginated copy at the painter's origin, the page's top left
-// corner.
+// corner, scaled from the resolution the copy is laid out for to the painter's device.
 void PaintPage(QPainter& painter, QTextDocument& pages, int page);
 
 // Number of Letter pages the document fills when printed.

@@ -19,6 +19,7 @@
 #include "platform/ZebError.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -77,6 +78,20 @@ QString PageSize(const std::string& pdf)
     return match.captured(1).trimmed();
 }
 
+// Where the word starts on the page, in points from the left edge (-1 when it is not there).
+double WordLeft(const std::string& pdf, const QString& word)
+{
+    QXmlStreamReader xml(Run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
+            continue;
+        const double left = xml.attributes().value("xMin").toDouble();
+        if (xml.readElementText() == word)
+            return left;
+    }
+    return -1;
+}
+
 // Whether the word runs across the page (portrait) rather than up it (a landscape page turned
 // onto portrait paper).
 bool RunsAcross(const std::string& pdf, const QString& word)
@@ -104,6 +119,21 @@ void WriteThreePages(TOutputForm& form)
     form.WriteText("Marker page two", 0, true, StylePlain);
     form.PageBreak();
     form.WriteText("Marker page three", 0, true, StylePlain);
+}
+
+// The longest run of dark pixels along a row of the rendered first page: a rule or the edge of
+// a box, where text gives only short runs.
+int LongestDarkRun(const std::string& pdf, const QString& prefix)
+{
+    Run("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-png", QString::fromStdString(pdf), prefix});
+    QImage image(prefix + "-1.png");
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 100 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    return longest;
 }
 
 const QStringList ThreeMarkers = {"Marker page one", "Marker page two", "Marker page three"};
@@ -394,6 +424,34 @@ private slots:
         QVERIFY(PageSize(jobs[before + 4].output).contains("612 x 1008"));
         // The program made the copies: the queue was asked for one.
         QCOMPARE(jobs[before].attributes.at("copies"), std::string("1"));
+    }
+
+    void windowPrintKeepsBoxesAndIndents()
+    {
+        if (!QueuesReady())
+            QSKIP(m_cups->Why().c_str());
+        const size_t before = m_cups->WaitForJobs().size();
+        TOutputForm form;
+        form.PrepareOutput(nullptr);
+        form.BeginHeading();
+        form.WriteText("Boxed heading", 4, true, StyleBold);
+        form.EndParagraph();
+        // A paragraph indented by 1.5 inches, and one whose first line hangs an inch left of that.
+        form.SetParagraph(AlignLeft, 0, 0, 0, 1.5, 1.5);
+        form.WriteText("Indented marker", 0, true, StylePlain);
+        form.SetParagraph(AlignLeft, 0, 0, 0, 1.5, 0.5);
+        form.WriteText("Hanging marker", 0, true, StylePlain);
+        form.EndParagraph();
+        form.SetPrintChooser([](QPrinter&, const PrintRequest& initial) { return std::optional(initial); });
+        form.Print();
+        const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
+        QCOMPARE(jobs.size(), before + 1);
+        const std::string& pdf = jobs.back().output;
+        // The box is 4.5 inches wide between the indents of an inch: well over 200 pixels at 50 dpi.
+        QVERIFY(LongestDarkRun(pdf, QString::fromStdString(m_dir->File("boxed"))) > 200);
+        // On the paper as in the window: 1 inch margin + indent.
+        QVERIFY(std::abs(WordLeft(pdf, "Hanging") - 72 * 1.5) < 2);
+        QVERIFY(std::abs(WordLeft(pdf, "Indented") - 72 * 2.5) < 2);
     }
 
     void windowPrintingKeepsTheChangedFlag()
