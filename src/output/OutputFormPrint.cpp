@@ -55,6 +55,7 @@ void TOutputForm::Print()
                                                                   : ChoosePrint(printer.Printer(), initial, this);
         if (!request)
             return;
+        printer.TakeDialogChoice();
         // Laid out again for the paper the dialog leaves; a range past its end is cut there.
         pages = PrinterPages(*m_edit->document(), printer.Printer());
         const int lastPage = std::min(request->lastPage, pages->pageCount());

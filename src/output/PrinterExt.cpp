@@ -108,8 +108,21 @@ JobOptions TPrinterExt::Options() const
     return options;
 }
 
+void TPrinterExt::TakeDialogChoice()
+{
+    // The dialog clears the output file when a printer is chosen (Qt would then hand the job
+    // over itself, unchecked) and sets one for "Print to File".
+    m_toFile = m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+    if (m_toFile)
+        return;
+    m_printerName = ToUtf8(m_printer->printerName());
+    m_printer->setOutputFileName(m_spool.fileName());
+}
+
 int TPrinterExt::Submit()
 {
+    if (m_toFile)
+        return 0;
     return SubmitPrintFile(m_printerName, ToUtf8(m_spool.fileName()), ToUtf8(m_printer->docName()), Options());
 }
 

@@ -47,13 +47,19 @@ public:
     void SetCopies(int32_t copies, bool collate);
     void SetJobTitle(const std::string& title);
 
+    // After a print dialog on Printer(): the printer chosen there takes the job, and a file
+    // chosen there ("Print to File") is written instead of a job.
+    void TakeDialogChoice();
+    bool PrintsToFile() const { return m_toFile; }
+
     const std::string& BinKeyword() const { return m_binKeyword; }
     // The options the job is handed over with: paper, copies and collation, sides, orientation,
     // bin.
     JobOptions Options() const;
 
     // After the painter has ended on Printer(): hands the pages to the printer's queue. Returns
-    // the job number; throws ZebError 2512 naming the printer when the queue refuses it.
+    // the job number (0 when printing to a file); throws ZebError 2512 naming the printer when
+    // the queue refuses it.
     int Submit();
 
 private:
@@ -62,6 +68,7 @@ private:
     QTemporaryFile m_spool;
     std::string m_binKeyword;
     bool m_duplexChosen = false;
+    bool m_toFile = false;
 };
 
 } // namespace zeb::output

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -424,6 +425,30 @@ private slots:
         QVERIFY(PageSize(jobs[before + 4].output).contains("612 x 1008"));
         // The program made the copies: the queue was asked for one.
         QCOMPARE(jobs[before].attributes.at("copies"), std::string("1"));
+    }
+
+    void windowPrintsThroughTheStandardPrintDialog()
+    {
+        if (!QueuesReady())
+            QSKIP(m_cups->Why().c_str());
+        const size_t before = m_cups->WaitForJobs().size();
+        Settings().Copies = 2;
+        TOutputForm form;
+        WriteThreePages(form);
+        // The user presses Print in the dialog as it opens with the settings' copies.
+        std::function<void()> pressPrint = [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+            else
+                QTimer::singleShot(0, pressPrint);
+        };
+        QTimer::singleShot(0, pressPrint);
+        form.Print();
+        const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
+        QCOMPARE(jobs.size(), before + 1);
+        QCOMPARE(jobs.back().state, std::string("completed"));
+        QCOMPARE(jobs.back().attributes.at("job-name"), std::string("Talvex for Windows"));
+        QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("123123"));
     }
 
     void windowPrintKeepsBoxesAndIndents()
