@@ -219,9 +219,10 @@ void TPageSetForm::Fill()
 
     for (const std::string& name : InstalledPrinters())
         m_printer->addItem(FromUtf8(name));
-    int printer = m_printer->findText(FromUtf8(m_settings.DefaultPrinter), Qt::MatchExactly);
+    // Printer names are compared as the printing system compares them, without regard to case.
+    int printer = m_printer->findText(FromUtf8(m_settings.DefaultPrinter), Qt::MatchFixedString);
     if (printer < 0)
-        printer = m_printer->findText(FromUtf8(CurrentPrinter()), Qt::MatchExactly);
+        printer = m_printer->findText(FromUtf8(CurrentPrinter()), Qt::MatchFixedString);
     m_printer->setCurrentIndex(printer >= 0 ? printer : (m_printer->count() > 0 ? 0 : -1));
     PrinterChanged();
 

@@ -178,13 +178,31 @@ PrivateCups::PrivateCups() : m_socket(m_dir.File("cups.sock"))
 
     // The filters run as the server's own user, which must reach the spool folders.
     MakeFolder(m_dir.Path());
-    for (const char* folder : {"conf/ppd", "spool/tmp", "cache", "state", "log", "out", "pdfspool"})
+    for (const char* folder : {"conf/ppd", "spool/tmp", "cache", "state", "log", "out", "pdfspool", "bin/backend"})
         MakeFolder(m_dir.File(folder));
-    WriteFileBytes(m_dir.File("conf/cups-files.conf"),
-                   "ServerRoot " + m_dir.File("conf") + "\nRequestRoot " + m_dir.File("spool") + "\nTempDir " +
-                       m_dir.File("spool/tmp") + "\nCacheDir " + m_dir.File("cache") + "\nStateDir " +
-                       m_dir.File("state") + "\nAccessLog " + m_dir.File("log/access_log") + "\nErrorLog " +
-                       m_dir.File("log/error_log") + "\nPageLog " + m_dir.File("log/page_log") + "\n");
+    // The server and the cups-pdf backend run as copies of their own: where AppArmor is on, the
+    // machine's profiles for the installed binaries keep cups-pdf to the system's folders and
+    // its one configuration file, and the queues here write into this folder. The filters are
+    // the installed ones.
+    const std::string serverCopy = m_dir.File("bin/cupsd");
+    const std::string backendCopy = m_dir.File("bin/backend/cups-pdf");
+    try {
+        fs::copy_file(cupsd, serverCopy);
+        fs::copy_file(CupsPdfBackend, backendCopy);
+        fs::permissions(backendCopy, fs::perms::owner_all);
+        for (const char* folder : {"cgi-bin", "daemon", "driver", "filter", "monitor", "notifier"})
+            fs::create_directory_symlink(std::string("/usr/lib/cups/") + folder, m_dir.File("bin/") + folder);
+    } catch (const fs::filesystem_error& error) {
+        m_why = std::string("cannot set up the private print server: ") + error.what();
+        return;
+    }
+    std::string files;
+    for (const auto& [directive, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"ServerRoot", "conf"}, {"ServerBin", "bin"}, {"RequestRoot", "spool"}, {"TempDir", "spool/tmp"},
+             {"CacheDir", "cache"}, {"StateDir", "state"}, {"AccessLog", "log/access_log"},
+             {"ErrorLog", "log/error_log"}, {"PageLog", "log/page_log"}})
+        files += directive + " " + m_dir.File(folder) + "\n";
+    WriteFileBytes(m_dir.File("conf/cups-files.conf"), files);
     WriteFileBytes(m_dir.File("conf/cupsd.conf"), "Listen " + m_socket +
                                                       "\nLogLevel info\nWebInterface No\nBrowsing No\n"
                                                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -192,7 +210,7 @@ PrivateCups::PrivateCups() : m_socket(m_dir.File("cups.sock"))
                                                       "  JobPrivateValues none\n  <Limit All>\n"
                                                       "    Order deny,allow\n  </Limit>\n</Policy>\n");
     m_cupsd = std::make_unique<RunningProcess>(
-        cupsd, std::vector<std::string>{"-f", "-c", m_dir.File("conf/cupsd.conf"), "-s",
+        serverCopy, std::vector<std::string>{"-f", "-c", m_dir.File("conf/cupsd.conf"), "-s",
                                         m_dir.File("conf/cups-files.conf")});
     for (int i = 0; i < 100; ++i) {
         if (RunTool("lpstat", {"-r"}).find("scheduler is running") != std::string::npos)

@@ -12,7 +12,9 @@
 // server could not be started, so that nothing a test does reaches a real printer. Construct it
 // before the test touches any printer. cups-pdf runs only as root and reads its configuration
 // from /etc/cups: each queue gets a uniquely named file there (cups-pdf-<instance>.conf) that
-// sends its output into the temporary folder; the file is removed with the server.
+// sends its output into the temporary folder; the file is removed with the server. The server
+// and the backend run as private copies of the installed binaries, out of reach of the machine's
+// AppArmor profiles for them.
 
 #include "TempDir.h"
 
