@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -147,6 +148,20 @@ std::map<std::string, std::string> JobAttributes(int id)
     return attributes;
 }
 
+// Removes the cups-pdf configurations that servers of test processes no longer running left
+// behind (a test that was killed).
+void RemoveStaleConfigurations()
+{
+    std::error_code ignored;
+    const std::regex ours("cups-pdf-zebtest([0-9]+)x[0-9]+\\.conf");
+    for (const auto& entry : fs::directory_iterator(CupsPdfConfigFolder, ignored)) {
+        std::smatch match;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, match, ours) && kill(std::stoi(match[1]), 0) != 0 && errno == ESRCH)
+            fs::remove(entry.path(), ignored);
+    }
+}
+
 void MakeFolder(const std::string& path)
 {
     fs::create_directories(path);
@@ -176,6 +191,7 @@ PrivateCups::PrivateCups() : m_socket(m_dir.File("cups.sock"))
         return;
     }
 
+    RemoveStaleConfigurations();
     // The filters run as the server's own user, which must reach the spool folders.
     MakeFolder(m_dir.Path());
     for (const char* folder : {"conf/ppd", "spool/tmp", "cache", "state", "log", "out", "pdfspool", "bin/backend"})
