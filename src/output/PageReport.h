@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+class QBuffer;
 class QPdfWriter;
+class QSaveFile;
 
 namespace zeb {
 class TDefaults;
@@ -24,7 +26,8 @@ public:
     virtual ~PageDestination() = default;
     // The device with its first page open. Throws ZebError when it cannot be opened.
     virtual QPagedPaintDevice& Open() = 0;
-    // Called after the painter has finished the last page.
+    // Called after the painter has finished the last page. Throws ZebError when the pages
+    // cannot be delivered.
     virtual void Close() = 0;
     // Called instead of Close when the report failed before its end.
     virtual void Discard() { Close(); }
@@ -33,12 +36,18 @@ public:
 };
 
 // A PDF file of Letter pages with compressed streams. The document title is the job title.
+// The file is made whole or not at all: its folder is checked when it is opened, the pages
+// are kept in memory, and Close writes them beside the target and renames them over it, so
+// that a failure (a missing or read-only folder, a full disk, an error in the report) never
+// leaves a half-written file under the final name. Failures name the file: 2511 for a full
+// disk, 2512 otherwise.
 class PdfDestination : public PageDestination {
 public:
     explicit PdfDestination(std::string fileName);
     ~PdfDestination() override;
     QPagedPaintDevice& Open() override;
     void Close() override;
+    void Discard() override;
     std::string OpenFailure() const override;
 
     static constexpr const char* JobTitle = "Talvex for Windows";
@@ -46,6 +55,8 @@ public:
 
 private:
     std::string m_fileName;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QBuffer> m_pages;
     std::unique_ptr<QPdfWriter> m_writer;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -232,7 +233,13 @@ private slots:
         FixtureReport again(form, m_dir->File("FIGURE.BMP"));
         form.PrepareOutput(&again);
         form.SetPDFFileName(m_dir->File("no such folder/x.pdf"));
-        QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
+        try {
+            form.RunPageReport();
+            QFAIL("a PDF file in a missing folder was reported as written");
+        } catch (const ZebError& error) {
+            QCOMPARE(error.Number(), 2512);
+            QCOMPARE(error.Text(), "Error saving to " + m_dir->File("no such folder/x.pdf") + ": No such file or directory");
+        }
 
         // This process has no print server (initTestCase), so the printer destination has no
         // printer to print on.
@@ -243,6 +250,31 @@ private slots:
         } catch (const ZebError& error) {
             QCOMPARE(error.what(), "2512|No printer is installed.");
         }
+    }
+
+    void aFailedReportLeavesTheFileItReplacesAndNothingElse()
+    {
+        // A report that fails half-way: the pages made so far are dropped.
+        class FailingReport : public FixtureReport {
+        public:
+            using FixtureReport::FixtureReport;
+            bool NextStep() override
+            {
+                if (Step == 4)
+                    throw ZebError(2512, "step 4 failed");
+                return FixtureReport::NextStep();
+            }
+        };
+        TOutputForm form;
+        const QString pdf = WriteFixturePdf(form, "kept.pdf");
+        const std::string before = test::ReadFileBytes(pdf.toStdString());
+        FailingReport report(form, m_dir->File("FIGURE.BMP"));
+        form.PrepareOutput(&report);
+        form.SetPDFFileName(pdf.toStdString());
+        QVERIFY_THROWS_EXCEPTION(ZebError, form.RunPageReport());
+        QCOMPARE(test::ReadFileBytes(pdf.toStdString()), before);
+        QCOMPARE(QDir(QString::fromStdString(m_dir->Path())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"FIGURE.BMP", "kept.pdf"}));
     }
 
     void windowAndPagesAgreeOnTheWriterState()

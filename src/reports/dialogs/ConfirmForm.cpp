@@ -1,27 +1,17 @@
 #include "reports/dialogs/ConfirmForm.h"
 
-#include "model/RespData.h"
-#include "platform/Cp1252.h"
+#include "reports/dialogs/ProcessPanel.h"
+#include "reports/dialogs/RespondentPanel.h"
 #include "ui/ActionPanel.h"
-#include "reports/dialogs/DialogHints.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace zeb {
 namespace {
 
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonGap = 8;
-constexpr int PanelWidth = 115;
-
-QString FromRecord(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(std::string(text))); }
 
 } // namespace
 
@@ -31,45 +21,20 @@ TConfirmForm::TConfirmForm(QWidget* parent) : QDialog(parent)
     setProperty("helpContext", HelpContext);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_info = new QWidget(this);
-    m_info->setAutoFillBackground(true);
-    QPalette white = m_info->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_info->setPalette(white);
-    SetHint(m_info, "Respondent information");
-    auto* grid = new QGridLayout(m_info);
-    m_lastName = AddField("Last name", 25, 0);
-    m_firstName = AddField("First name", 25, 1);
-    m_middleName = AddField("Middle name", 25, 2);
-    m_idNumber = AddField("ID number", 15, 3);
-    m_gender = AddField("Gender", 1, 4);
-    m_age = AddField("Age", 5, 5);
-    grid->setRowStretch(6, 1);
+    m_info = new RespondentPanel(this);
 
-    m_actionPanel = new TActionPanel(this);
-    m_actionPanel->SetHeading("Process?");
-    auto makeButton = [this](const QString& caption, const QString& hint, int result) {
-        auto* button = new QPushButton(caption, m_actionPanel);
-        SetHint(button, hint);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-        return button;
-    };
-    m_yes = makeButton("&Yes", "Process this respondent", ConfirmResult::Yes);
-    m_no = makeButton("&No", "Do not process this respondent", ConfirmResult::No);
-    m_all = makeButton("&All", "Process all selected respondents", ConfirmResult::All);
-    m_abort = makeButton("A&bort", "Stop processing", ConfirmResult::Cancel);
-    m_yes->setDefault(true);
-
-    // The panel's heading takes its top; the buttons stand one under the other below it.
-    const int headingBottom = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10;
-    int top = headingBottom + 12;
-    for (QPushButton* button : {m_yes, m_no, m_all, m_abort}) {
-        button->setGeometry((PanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + ButtonGap;
-    }
-    m_actionPanel->setFixedWidth(PanelWidth);
-    m_actionPanel->setMinimumHeight(top + 10);
+    const ProcessPanel process = MakeProcessPanel(this, "A&bort");
+    m_actionPanel = process.panel;
+    m_yes = process.yes;
+    m_no = process.no;
+    m_all = process.all;
+    m_abort = process.abort;
+    const std::pair<QPushButton*, int> results[] = {{m_yes, ConfirmResult::Yes},
+                                                    {m_no, ConfirmResult::No},
+                                                    {m_all, ConfirmResult::All},
+                                                    {m_abort, ConfirmResult::Cancel}};
+    for (const auto& [button, result] : results)
+        connect(button, &QPushButton::clicked, this, [this, result = result] { done(result); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_info, 1);
@@ -79,33 +44,15 @@ TConfirmForm::TConfirmForm(QWidget* parent) : QDialog(parent)
     SetButtons(false, true);
 }
 
-QLineEdit* TConfirmForm::AddField(const QString& label, int characters, int row)
-{
-    auto* grid = static_cast<QGridLayout*>(m_info->layout());
-    auto* edit = new QLineEdit(m_info);
-    edit->setReadOnly(true);
-    edit->setMaxLength(characters);
-    edit->setFocusPolicy(Qt::NoFocus);
-    const QFontMetrics metrics(edit->font());
-    edit->setFixedWidth(metrics.horizontalAdvance(QString(std::max(characters, 2), 'W')) * 3 / 4 + 12);
-    auto* caption = new QLabel(label, m_info);
-    caption->setBuddy(edit);
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(edit, row, 1, Qt::AlignLeft);
-    return edit;
-}
+QLineEdit* TConfirmForm::LastNameEdit() const { return m_info->LastNameEdit(); }
+QLineEdit* TConfirmForm::FirstNameEdit() const { return m_info->FirstNameEdit(); }
+QLineEdit* TConfirmForm::MiddleNameEdit() const { return m_info->MiddleNameEdit(); }
+QLineEdit* TConfirmForm::IDNumberEdit() const { return m_info->IDNumberEdit(); }
+QLineEdit* TConfirmForm::GenderEdit() const { return m_info->GenderEdit(); }
+QLineEdit* TConfirmForm::AgeEdit() const { return m_info->AgeEdit(); }
+QWidget* TConfirmForm::InfoPanel() const { return m_info; }
 
-void TConfirmForm::LoadRespondent(const TRespData& r)
-{
-    m_lastName->setText(FromRecord(r.LastName.View()));
-    m_firstName->setText(FromRecord(r.FirstName.View()));
-    m_middleName->setText(FromRecord(r.MiddleName.View()));
-    m_idNumber->setText(FromRecord(r.IDNumber.View()));
-    m_gender->setText(FromRecord(r.Gender.View()));
-    m_age->setText(QString::number(static_cast<int>(r.Age)));
-    for (QLineEdit* edit : {m_lastName, m_firstName, m_middleName, m_idNumber, m_gender, m_age})
-        edit->setCursorPosition(0);
-}
+void TConfirmForm::LoadRespondent(const TRespData& respondent) { m_info->LoadRespondent(respondent); }
 
 void TConfirmForm::SetHeading(const QString& heading) { m_actionPanel->SetHeading(heading); }
 

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace zeb {
 
+class RespondentPanel;
 class TActionPanel;
 class TRespData;
 
@@ -58,13 +59,13 @@ public:
     // Prepares and shows the dialog modally; returns the result code.
     static int Ask(const TRespData& respondent, TConfirmUse use, bool flag, QWidget* parent = nullptr);
 
-    QLineEdit* LastNameEdit() const { return m_lastName; }
-    QLineEdit* FirstNameEdit() const { return m_firstName; }
-    QLineEdit* MiddleNameEdit() const { return m_middleName; }
-    QLineEdit* IDNumberEdit() const { return m_idNumber; }
-    QLineEdit* GenderEdit() const { return m_gender; }
-    QLineEdit* AgeEdit() const { return m_age; }
-    QWidget* InfoPanel() const { return m_info; }
+    QLineEdit* LastNameEdit() const;
+    QLineEdit* FirstNameEdit() const;
+    QLineEdit* MiddleNameEdit() const;
+    QLineEdit* IDNumberEdit() const;
+    QLineEdit* GenderEdit() const;
+    QLineEdit* AgeEdit() const;
+    QWidget* InfoPanel() const;
     TActionPanel* ActionPanel() const { return m_actionPanel; }
     QPushButton* YesButton() const { return m_yes; }
     QPushButton* NoButton() const { return m_no; }
@@ -80,15 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLineEdit* AddField(const QString& label, int characters, int row);
-
-    QWidget* m_info;
-    QLineEdit* m_lastName;
-    QLineEdit* m_firstName;
-    QLineEdit* m_middleName;
-    QLineEdit* m_idNumber;
-    QLineEdit* m_gender;
-    QLineEdit* m_age;
+    RespondentPanel* m_info;
     TActionPanel* m_actionPanel;
     QPushButton* m_yes;
     QPushButton* m_no;
