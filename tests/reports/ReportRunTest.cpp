@@ -3,6 +3,7 @@
 // interaction, reports written into a real Output window and into PDF files checked with
 // poppler's tools.
 
+#include "PrivateCups.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 #include "FixedTime.h"
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<test::ScriptedInteraction> m_ui;
     std::unique_ptr<ScopedInteraction> m_scoped;
     std::unique_ptr<test::ClockGuard> m_clock;
+    std::unique_ptr<test::PrivateCups> m_cups;
     TDefaults m_saved;
 
     std::string Add(const char* first, const char* last, std::string responses, const TScaleValues& typed = {})
@@ -263,6 +265,18 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Before anything asks for a printer: this process prints to a private server only.
+        m_cups = std::make_unique<test::PrivateCups>();
+        if (m_cups->Available()) {
+            m_cups->AddQueue("RunLaser");
+            m_cups->SetDefault("RunLaser");
+        }
+    }
+
+    void cleanupTestCase() { m_cups.reset(); }
+
     void init()
     {
         m_saved = Settings();
@@ -558,13 +572,24 @@ private slots:
             QVERIFY(Unlocked(key));
     }
 
-    void printerNotAvailableIsSaid()
+    void printerDestinationPrintsOnTheReportPrinter()
     {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        Settings().DefaultPrinter = "RunLaser";
+        Settings().PaperType = "US Letter";
+        const size_t before = m_cups->WaitForJobs().size();
         const std::vector<std::string> keys = {Add("Ada", "Okafor", Answered())};
         FormScript script;
-        RunFor(keys, 2, 1, true);
-        QCOMPARE(m_ui->Texts().size(), size_t(1));
-        QVERIFY2(m_ui->Texts()[0].find("Printing is not available") != std::string::npos, m_ui->Texts()[0].c_str());
+        script.Then(Yes);
+        QVERIFY(!RunFor(keys, 2, 1));
+        QCOMPARE(m_ui->Texts(), std::vector<std::string>{"1 report generated."});
+        const std::vector<test::PrivateCups::Job> jobs = m_cups->WaitForJobs();
+        QCOMPARE(jobs.size(), before + 1);
+        QCOMPARE(jobs.back().state, std::string("completed"));
+        const QString printed = QString::fromStdString(jobs.back().output);
+        QCOMPARE(PdfPages(printed), 4);
+        QVERIFY(InOrder(PageText(printed, 2), {"ZEB Basic Report", "Page: 2", "Your ZEB Profile"}));
     }
 
     void invalidReportTypeBeforeAnyRespondent()
