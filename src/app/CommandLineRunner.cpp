@@ -1,5 +1,7 @@
 #include "CommandLineRunner.h"
 
+#include "platform/ZebError.h"
+
 namespace zeb {
 
 bool CommandLineRunner::Pending() const
@@ -42,6 +44,9 @@ bool CommandLineRunner::RunNext(CommandTarget& target)
         }
     } else if (c.SwitchAdminister) {
         c.SwitchAdminister = false;
+        if (WithoutDisplay)
+            throw ZebError("The questionnaire cannot be administered without a display; "
+                           "the remaining switches are not carried out.");
         const bool autoConfirm = c.AutoConfirm;
         c.AutoConfirm = false;
         bool done = false;

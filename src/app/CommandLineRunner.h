@@ -5,7 +5,8 @@
 // Each switch's flag is cleared when it is taken up. While an action runs no other may start;
 // an action that fails (throws) leaves actions forbidden, so the rest of an unattended run is
 // not carried out on a half-done state and the program stays open for the user. An
-// administration that is cancelled ends the command-line run the same way.
+// administration that is cancelled ends the command-line run the same way. Without a display
+// "/A" throws at once: nobody is there to answer the questionnaire.
 
 #include "platform/WinParam.h"
 
@@ -45,6 +46,8 @@ public:
 
     TWinParam CommandLine;
     bool CommandsAllowed = true;
+    // Without a display nobody can answer the questionnaire: "/A" is then an error.
+    bool WithoutDisplay = false;
 
     // Takes up the first pending switch when actions are allowed. Returns true when one was
     // taken, so that the caller asks for another idle pass for the next one.

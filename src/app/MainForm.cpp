@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
+#include "ui/CommandBoundary.h"
 #include "ui/FontConversion.h"
 #include "ui/Idle.h"
 
@@ -154,13 +155,13 @@ void TMainForm::CreateActions()
     AddButton("ButtonExit", "Exit", "Exit|");
 
     // What works in this frame on its own; commands of the child windows are wired by them.
-    connect(Action("FileExit"), &QAction::triggered, this, &QWidget::close);
-    connect(Action("ButtonExit"), &QAction::triggered, this, &QWidget::close);
-    connect(Action("WindowDatabase"), &QAction::triggered, this, [this] { BringToFront(m_databaseSub); });
-    connect(Action("WindowOutput"), &QAction::triggered, this, [this] { BringToFront(m_outputSub); });
-    connect(Action("HelpContents"), &QAction::triggered, this, [this] { if (m_openHelp) m_openHelp(0); });
-    connect(Action("HelpTutorial"), &QAction::triggered, this, [this] { if (m_openHelp) m_openHelp(1620); });
-    connect(Action("HelpAbout"), &QAction::triggered, this, &TMainForm::ShowAbout);
+    ConnectCommand(Action("FileExit"), this, [this] { close(); });
+    ConnectCommand(Action("ButtonExit"), this, [this] { close(); });
+    ConnectCommand(Action("WindowDatabase"), this, [this] { BringToFront(m_databaseSub); });
+    ConnectCommand(Action("WindowOutput"), this, [this] { BringToFront(m_outputSub); });
+    ConnectCommand(Action("HelpContents"), this, [this] { if (m_openHelp) m_openHelp(0); });
+    ConnectCommand(Action("HelpTutorial"), this, [this] { if (m_openHelp) m_openHelp(1620); });
+    ConnectCommand(Action("HelpAbout"), this, [this] { ShowAbout(); });
 
     // Every command starts disabled; the idle pass enables what the active window offers.
     for (QAction* action : std::as_const(m_actions))

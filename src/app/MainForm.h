@@ -6,6 +6,8 @@
 
 #include "CommandLineRunner.h"
 
+#include "platform/Product.h"
+
 #include <QMainWindow>
 #include <QMap>
 
@@ -31,8 +33,8 @@ class TMainForm : public QMainWindow, public CommandTarget {
     Q_OBJECT
 
 public:
-    static constexpr const char* Caption = "Talvex ZEB for Windows - Version 2.72";
-    static constexpr const char* ApplicationTitle = "Talvex ZEB for Windows";
+    static constexpr const char* Caption = product::Caption;
+    static constexpr const char* ApplicationTitle = product::Name;
 
     explicit TMainForm(const TWinParam& commandLine, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -51,6 +53,12 @@ public:
 
     // One idle pass; returns true when no further pass is needed right away.
     bool IdlePass();
+
+    // Ends the run: no further switch is carried out, and the first idle pass that finds no
+    // modal window open closes the program. Used when an error happens without a display, so
+    // that the operation that failed finishes first.
+    void EndRun();
+    bool EndPending() const { return m_endPending; }
 
     CommandLineRunner& CommandLine() { return m_commandLine; }
     bool ArrangePending = true;
@@ -134,6 +142,7 @@ private:
     std::function<bool()> m_mayClose;
     std::function<void()> m_onClose;
     bool m_closing = false;
+    bool m_endPending = false;
 };
 
 } // namespace zeb

@@ -4,6 +4,7 @@
 
 #include "output/OutputForm.h"
 #include "platform/Defaults.h"
+#include "ui/CommandBoundary.h"
 #include "windows/DBForm.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ void TMainForm::WireOutputCommands()
     if (!m_output)
         return;
     for (const OutputCommand& command : OutputCommands) {
-        connect(Action(command.action), &QAction::triggered, this, [this, command] {
+        ConnectCommand(Action(command.action), this, [this, command] {
             if (!OutputActive())
                 return;
             if (command.hourglass)
@@ -74,7 +75,7 @@ void TMainForm::WireOutputCommands()
         });
     }
     for (int i = 0; i < m_recentItems.size(); ++i)
-        connect(m_recentItems[i], &QAction::triggered, this, [this, i] {
+        ConnectCommand(m_recentItems[i], this, [this, i] {
             const std::string name = m_recentItems[i]->text().toStdString();
             if (name.empty())
                 return;

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/HelpContexts.h"
 #include "platform/Interaction.h"
+#include "ui/CommandBoundary.h"
 #include "windows/DBForm.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ void TMainForm::WireDatabaseCommands()
     // Each command acts while the database window is the active child.
     const auto wire = [this](std::initializer_list<const char*> names, std::function<void(TDBForm&)> command) {
         for (const char* name : names)
-            connect(Action(name), &QAction::triggered, this, [this, command] {
+            ConnectCommand(Action(name), this, [this, command] {
                 if (DatabaseActive())
                     command(*m_database);
             });

@@ -5,6 +5,9 @@
 #include "platform/Defaults.h"
 #include "QtInteraction.h"
 
+#include "ui/CommandBoundary.h"
+#include "ui/Idle.h"
+
 #include <QAction>
 #include <QApplication>
 
@@ -29,12 +32,22 @@ bool TMainForm::IdlePass()
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 
+    if (m_endPending && !QApplication::activeModalWidget()) {
+        m_endPending = false;
+        close();
+        return done;
+    }
+
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
         return done;
 
-    // Command-line actions wait while the About box is open.
+    // Command-line actions wait while the About box is open. Each runs at the command boundary:
+    // one that fails leaves further actions forbidden.
     const bool aboutOpen = m_aboutOpen && m_aboutOpen();
-    if (!aboutOpen && m_commandLine.RunNext(*this))
+    bool taken = false;
+    if (!aboutOpen && !RunCommand([&] { taken = m_commandLine.RunNext(*this); }))
+        taken = true;
+    if (taken)
         done = false;
 
     // Unattended runs confirm every dialog an action opens with its default button.
@@ -54,5 +67,14 @@ bool TMainForm::IdlePass()
 void TMainForm::SetReportLanguage(int language) { Settings().ReportLanguage = language; }
 
 void TMainForm::CloseProgram() { close(); }
+
+void TMainForm::EndRun()
+{
+    m_commandLine.CommandsAllowed = false;
+    if (m_closing)
+        return;
+    m_endPending = true;
+    IdleDriver::Instance().RequestPass();
+}
 
 } // namespace zeb

@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
-#include <iostream>
 
 namespace zeb {
 
@@ -35,16 +35,8 @@ const ButtonInfo Buttons[] = {
 
 QString Caption(const MessageRequest& request)
 {
-    if (!request.caption.empty())
-        return QString::fromStdString(request.caption);
-    switch (request.type) {
-    case MessageType::Error: return QStringLiteral("Error");
-    case MessageType::Warning: return QStringLiteral("Warning");
-    case MessageType::Information: return QStringLiteral("Information");
-    case MessageType::Confirmation: return QStringLiteral("Confirm");
-    case MessageType::Plain: break;
-    }
-    return QApplication::applicationName();
+    const std::string title = MessageTitle(request);
+    return title.empty() ? QApplication::applicationName() : QString::fromStdString(title);
 }
 
 QMessageBox::Icon Icon(MessageType type)
@@ -76,11 +68,8 @@ QString AnyCasePattern(const QString& pattern)
 MessageResult QtInteraction::ShowMessage(const MessageRequest& request)
 {
     const MessageResult fallback = DefaultResult(request.buttons);
-    if (m_unattended) {
-        std::cerr << Caption(request).toStdString() << ": " << request.text << "\n";
-        return fallback;
-    }
-    QMessageBox box(Icon(request.type), Caption(request), QString::fromStdString(request.text), QMessageBox::NoButton,
+    QMessageBox box(Icon(request.type), Caption(request), QString::fromStdString(ShownText(request.text)),
+                    QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("Message"));
     box.setProperty("helpContext", request.helpContext);
@@ -102,10 +91,11 @@ MessageResult QtInteraction::ShowMessage(const MessageRequest& request)
     for (;;) {
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
-        // Help opens the topic and leaves the question open.
+        // Help opens the topic and leaves the question open: the box comes back first, so that
+        // the help viewer opens above it and can be read while the question waits.
         if (help && clicked == help) {
             if (m_help)
-                m_help(request.helpContext);
+                QTimer::singleShot(0, &box, [this, context = request.helpContext] { m_help(context); });
             continue;
         }
         const auto standard = box.standardButton(clicked);
@@ -139,8 +129,6 @@ QStringList QtInteraction::NameFilters(const std::string& filter)
 
 std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 {
-    if (m_unattended)
-        return std::nullopt;
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                        QString::fromStdString(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -178,8 +166,6 @@ std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 
 std::optional<std::string> QtInteraction::ChooseFolder(const std::string& title, const std::string& folder)
 {
-    if (m_unattended)
-        return std::nullopt;
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
                                                              QString::fromStdString(folder),
                                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

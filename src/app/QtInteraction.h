@@ -17,9 +17,6 @@ class QtInteraction : public Interaction {
 public:
     // Opens the help topic of a context number (the Help button of a message box).
     void SetHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }
-    // When set, messages are written to standard error and answered with their default button
-    // instead of being shown; used once an unattended run has no windows left to confirm with.
-    void SetAnswerUnattended(bool unattended) { m_unattended = unattended; }
 
     MessageResult ShowMessage(const MessageRequest& request) override;
     std::optional<std::string> ChooseFile(const FileRequest& request) override;
@@ -30,7 +27,6 @@ public:
 
 private:
     std::function<void(int)> m_help;
-    bool m_unattended = false;
 };
 
 // Presses the default button of a dialog the way the Enter key would.

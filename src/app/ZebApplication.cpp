@@ -1,6 +1,6 @@
 #include "ZebApplication.h"
 
-#include <iostream>
+#include "ui/CommandBoundary.h"
 
 namespace zeb {
 
@@ -11,17 +11,7 @@ bool ZebApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        if (m_errorHandler) {
-            m_errorHandler(std::current_exception());
-        } else {
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                std::cerr << e.what() << "\n";
-            } catch (...) {
-                std::cerr << "Unknown error\n";
-            }
-        }
+        HandleError(std::current_exception());
         return true;
     }
 }

@@ -1,13 +1,10 @@
 #pragma once
-// The application object. It is the command boundary of the program: an exception thrown by an
-// operation inside any event (a menu command, a button, an idle pass) never crosses Qt's event
-// loop; it is handed to the one error handler, and the window that started the operation stays
-// usable. A silent abort (the user declined to retry) is dropped without a word.
+// The application object. Its event delivery is the last net of the command boundary
+// (ui/CommandBoundary.h): an exception thrown inside any event that no command wrapper caught
+// (a key press inside a widget, a timer) never crosses Qt's event loop; it goes to the one error
+// handler, and the program goes on.
 
 #include <QApplication>
-
-#include <exception>
-#include <functional>
 
 namespace zeb {
 
@@ -15,13 +12,7 @@ class ZebApplication : public QApplication {
 public:
     ZebApplication(int& argc, char** argv);
 
-    // Receives every exception that reaches the event loop.
-    void SetErrorHandler(std::function<void(std::exception_ptr)> handler) { m_errorHandler = std::move(handler); }
-
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    std::function<void(std::exception_ptr)> m_errorHandler;
 };
 
 } // namespace zeb

@@ -3,6 +3,8 @@
 // printer in PrinterDestination.h), the page writer lays the report out, and the report
 // handler is stepped to its end in one go.
 
+#include "platform/Product.h"
+
 #include <QPagedPaintDevice>
 
 #include <memory>
@@ -50,7 +52,7 @@ public:
     void Discard() override;
     std::string OpenFailure() const override;
 
-    static constexpr const char* JobTitle = "Talvex for Windows";
+    static constexpr const char* JobTitle = product::SettingsFolder;
     static constexpr const char* Publisher = "Talvex Assessment Software";
 
 private:

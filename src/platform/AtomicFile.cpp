@@ -87,7 +87,7 @@ void AtomicFileWriter::Abandon()
     }
 }
 
-bool MakeFolders(const std::string& folder)
+bool MakeFolders(const std::string& folder, mode_t mode)
 {
     if (folder.empty())
         return true;
@@ -95,9 +95,9 @@ bool MakeFolders(const std::string& folder)
     if (::stat(folder.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode);
     const auto slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), mode))
         return false;
-    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+    return ::mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
 }
 
 } // namespace zeb

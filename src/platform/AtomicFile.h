@@ -35,7 +35,7 @@ private:
     std::string m_error;
 };
 
-// Creates a folder and its missing parents with mode 0755; true when it exists afterwards.
-bool MakeFolders(const std::string& folder);
+// Creates a folder and its missing parents with the mode; true when it exists afterwards.
+bool MakeFolders(const std::string& folder, mode_t mode = 0755);
 
 } // namespace zeb

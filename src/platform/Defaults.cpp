@@ -1,12 +1,15 @@
 #include "Defaults.h"
 
+#include "AtomicFile.h"
 #include "FileRoutines.h"
+#include "HelpContexts.h"
 #include "Interaction.h"
 #include "ProfileFile.h"
 #include "StringRoutines.h"
-#include "ZebError.h"
+#include "Product.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace zeb {
 
@@ -201,9 +204,20 @@ bool TDefaults::Save(const std::string& iniPath) const
     ini.WriteBool("Reports", "Collate", Collate);
     ini.WriteInteger("Reports", "SendToPrinter", SendToPrinter);
 
-    if (ini.SaveTo(iniPath))
+    std::string reason;
+    if (ini.SaveTo(iniPath, &reason))
         return true;
-    ShowMessage(MessageType::Error, ErrorPrefix(2543) + "Save Error: " + iniPath, ButtonCancel, 2543);
+    // Why, in the user's words: most often the folder is missing, which for a folder named by
+    // ProgramData is the administrator's to make.
+    const std::string folder = ExtractFileDir(iniPath);
+    const std::string common = ExtractFileDir(folder);
+    const char* programData = std::getenv("ProgramData");
+    if (!DirectoryExists(common) && programData && *programData)
+        reason = "the folder " + common + " named by ProgramData does not exist";
+    else if (!DirectoryExists(folder))
+        reason = "the folder " + folder + " does not exist";
+    ShowMessage(MessageType::Error, "Save Error: " + iniPath + (reason.empty() ? "" : " (" + reason + ")"),
+                ButtonCancel, help::SettingsSaveError);
     return false;
 }
 
@@ -254,6 +268,21 @@ TDefaults& Settings()
     return settings;
 }
 
-std::string SettingsFilePath() { return CommonAppDataFolder() + "Talvex for Windows/KORVAZEB.INI"; }
+std::string SettingsFolderPath() { return CommonAppDataFolder() + product::SettingsFolder + "/"; }
+
+std::string SettingsFilePath() { return SettingsFolderPath() + "KORVAZEB.INI"; }
+
+bool MakeSettingsFolder()
+{
+    const std::string common = CommonAppDataFolder();
+    const char* programData = std::getenv("ProgramData");
+    const bool named = programData && *programData;
+    // The user's data folder is the user's own: made when missing, private to its owner.
+    if (!named && !MakeFolders(common, 0700))
+        return false;
+    if (!DirectoryExists(common))
+        return false;
+    return MakeFolders(SettingsFolderPath());
+}
 
 } // namespace zeb

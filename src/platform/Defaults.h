@@ -97,7 +97,8 @@ public:
     // exists or a number that cannot be read keeps the current value.
     void Load(const std::string& iniPath);
     // Writes every setting, keeping whatever else the file holds. The file is replaced
-    // atomically. A failure is reported with the "2543|Save Error: " message and false.
+    // atomically. A failure is reported with the message 2543 "Save Error: <path> (<reason>)"
+    // and false.
     bool Save(const std::string& iniPath) const;
 
     void AddRecentDataFile(const std::string& name) { AddRecent(DataFiles, name); }
@@ -120,8 +121,16 @@ private:
     static void AddRecent(std::array<std::string, 4>& list, const std::string& name);
 };
 
-// The settings file: <common application-data folder>/Talvex for Windows/KORVAZEB.INI
+// The folder of the settings file, the security record and the maintenance key:
+// <common application-data folder>/Talvex for Windows/
+std::string SettingsFolderPath();
+// The settings file: <settings folder>/KORVAZEB.INI
 std::string SettingsFilePath();
+// Makes the settings folder when it is missing. Without ProgramData the common folder is the
+// user's data folder, which is made too when missing (mode 0700, as the freedesktop
+// base-directory convention asks); a folder named by ProgramData is never made: it is the
+// administrator's, and saving then says that it is missing. True when the folder exists after.
+bool MakeSettingsFolder();
 
 // The one global settings object of the run. Start-up creates it with its defaults, sets
 // MaxMissingItems to 10 and loads the file; every part of the program reads it from here.

@@ -112,7 +112,8 @@ std::string CommonAppDataFolder()
 {
     if (const char* programData = std::getenv("ProgramData"); programData && *programData)
         return IncludeBackslash(programData);
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+    // The base-directory convention ignores a relative XDG_DATA_HOME.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
         return IncludeBackslash(dataHome);
     const char* home = std::getenv("HOME");
     return IncludeBackslash(std::string(home ? home : "") + "/.local/share");

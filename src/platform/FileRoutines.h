@@ -32,8 +32,8 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
 // The machine-wide application-data folder with a trailing separator: the "ProgramData"
-// environment variable when it is set, else the user's data folder ($XDG_DATA_HOME, by default
-// ~/.local/share).
+// environment variable when it is set, else the user's data folder ($XDG_DATA_HOME when it is an
+// absolute path, otherwise ~/.local/share).
 std::string CommonAppDataFolder();
 
 // Makes the folder of the program file the current directory. Throws ZebError when the folder

@@ -1,5 +1,8 @@
 #include "Interaction.h"
 
+#include "platform/StringRoutines.h"
+#include "platform/ZebError.h"
+
 namespace zeb {
 
 MessageResult DefaultResult(unsigned buttons)
@@ -13,6 +16,26 @@ MessageResult DefaultResult(unsigned buttons)
     if (buttons & ButtonIgnore) return MessageResult::Ignore;
     if (buttons & ButtonAll) return MessageResult::All;
     return MessageResult::Ok;
+}
+
+std::string MessageTitle(const MessageRequest& request)
+{
+    if (!request.caption.empty())
+        return request.caption;
+    switch (request.type) {
+    case MessageType::Error: return "Error";
+    case MessageType::Warning: return "Warning";
+    case MessageType::Information: return "Information";
+    case MessageType::Confirmation: return "Confirm";
+    case MessageType::Plain: break;
+    }
+    return {};
+}
+
+std::string ShownText(const std::string& text)
+{
+    const NumberedMessage parts = SplitNumberedMessage(text);
+    return IsAllDigits(parts.numberText) ? parts.text : text;
 }
 
 namespace {

@@ -41,6 +41,13 @@ struct MessageRequest {
 // first button of the set. AutoConfirm answers with it.
 MessageResult DefaultResult(unsigned buttons);
 
+// The title a message is shown with: its own caption, else "Error", "Warning", "Information" or
+// "Confirm" by its type (empty for a plain message, which takes the program's name).
+std::string MessageTitle(const MessageRequest& request);
+
+// A message's text as the user reads it: a numbered error's "<number>|" prefix is never shown.
+std::string ShownText(const std::string& text);
+
 struct FileRequest {
     enum class Mode { Open, Save };
     Mode mode = Mode::Open;

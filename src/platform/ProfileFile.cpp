@@ -131,7 +131,7 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
     WriteString(section, key, value ? "1" : "0");
 }
 
-bool ProfileFile::SaveTo(const std::string& path) const
+bool ProfileFile::SaveTo(const std::string& path, std::string* reason) const
 {
     // Sections and keys in the order they were first read or written, one "key=value" a line,
     // as profile files are written.
@@ -148,10 +148,17 @@ bool ProfileFile::SaveTo(const std::string& path) const
             content += std::string(key.pItem) + "=" + m_impl->ini.GetValue(section.pItem, key.pItem, "") + "\n";
     }
     // A read-only settings file is not replaced behind the owner's back.
-    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+        if (reason)
+            *reason = "the file is read-only";
         return false;
+    }
     AtomicFileWriter writer;
-    return writer.Open(path, 0644) && writer.Write(content) && writer.Commit();
+    if (writer.Open(path, 0644) && writer.Write(content) && writer.Commit())
+        return true;
+    if (reason)
+        *reason = writer.Error();
+    return false;
 }
 
 } // namespace zeb

@@ -33,8 +33,9 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
-    // Writes the whole profile to `path` atomically. Returns false when it cannot.
-    bool SaveTo(const std::string& path) const;
+    // Writes the whole profile to `path` atomically. Returns false when it cannot, with the
+    // operating system's reason in `reason` when one is given.
+    bool SaveTo(const std::string& path, std::string* reason = nullptr) const;
 
 private:
     struct Impl;

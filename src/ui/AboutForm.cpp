@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 
 #include "platform/HelpContexts.h"
+#include "platform/Product.h"
 #include "HelpViewer.h"
 
 #include <QFrame>
@@ -67,7 +68,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     m_wait->setFrameShadow(QFrame::Raised);
     m_wait->hide();
 
-    SetTexts("Talvex ZEB for Windows", "Version 2.72", false);
+    SetTexts(product::Name, product::VersionLabel, false);
     setMinimumWidth(360);
 }
 

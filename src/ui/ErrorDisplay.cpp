@@ -3,7 +3,9 @@
 #include "PasswordForm.h"
 #include "SysModMessageForm.h"
 
+#include "platform/HelpContexts.h"
 #include "platform/Interaction.h"
+#include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
 #include "ui/Idle.h"
 
@@ -32,8 +34,15 @@ StandardErrorBox MakeStandardErrorBox(const std::string& message)
 {
     const NumberedMessage parts = SplitNumberedMessage(message);
     StandardErrorBox box;
+    if (!IsAllDigits(parts.numberText)) {
+        // A failure of the system without a number of ours: its own words, and the page that
+        // explains errors in general.
+        box.text = "Error: " + FirstCharacters(message, 255);
+        box.helpContext = help::GeneralError;
+        return box;
+    }
     box.text = "Error " + parts.numberText + ": " + FirstCharacters(parts.text, 255);
-    box.helpContext = parts.number % 1000 > 500 ? 500 : parts.number;
+    box.helpContext = parts.number % 1000 > 500 ? help::GeneralError : parts.number;
     return box;
 }
 
@@ -54,11 +63,11 @@ void ShowErrorMessage(const std::string& message, const QFont& font)
     if (g_prepare)
         g_prepare();
     const ScopedIdleHandler paused{IdleHandler()};
+    const StandardErrorBox box = MakeStandardErrorBox(message);
     if (SystemModalErrorsWanted()) {
-        ShowSysModalMessage("Error", QString::fromStdString(message), "Ok", font);
+        ShowSysModalMessage("Error", QString::fromStdString(box.text), "Ok", font);
         return;
     }
-    const StandardErrorBox box = MakeStandardErrorBox(message);
     CurrentInteraction().ShowMessage({MessageType::Error, box.text, ButtonOk | ButtonHelp, box.helpContext, {}});
 }
 

@@ -2,13 +2,15 @@
 // How the program shows an error that reached a command's boundary: the one error display.
 //
 //   - A silent abort (the user declined to retry a lock) shows nothing.
+//   - The text reads "Error " + number + ": " + text (the text cut to 255 characters); the
+//     number is the text before the first "|". A message without a number (a failure of the
+//     system, "I/O error 32") reads "Error: I/O error 32". The "<number>|" form is never shown.
 //   - While an on-screen administration runs, or a password form in administration mode is
-//     open, a respondent may be at the keyboard: the whole message, number and "|" included, is
-//     shown in the system-modal message form, title "Error", one button "Ok".
-//   - Otherwise a standard error box through the interaction: "Error " + number + ": " + text
-//     (the text cut to 255 characters) with OK and Help. The number is the text before the
-//     first "|"; without "|" the number part is empty ("Error : I/O error 32"). The help context
-//     is the number, or 500 when its last three digits exceed 500.
+//     open, a respondent may be at the keyboard: the text is shown in the system-modal message
+//     form, title "Error", one button "Ok".
+//   - Otherwise a standard error box through the interaction with OK and Help. The help context
+//     is the number, or the general error page 500 when the number's last three digits exceed
+//     500 or there is no number.
 //
 // The application's idle work pauses while the message is up. Nothing here ends the program.
 

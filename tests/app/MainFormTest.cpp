@@ -3,6 +3,7 @@
 #include "output/OutputForm.h"
 
 #include "platform/Defaults.h"
+#include "ui/HelpViewer.h"
 #include "ui/Idle.h"
 
 #include "TempDir.h"
@@ -13,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +215,46 @@ private slots:
         QCOMPARE(ShowMessage(MessageType::Confirmation, "Go on?", ButtonYes | ButtonNo | ButtonHelp),
                  MessageResult::Yes);
         QCOMPARE(ShowMessage(MessageType::Warning, "Sure?", ButtonOk | ButtonCancel), MessageResult::Ok);
+    }
+
+    void MessageBoxesShowNoNumberAndHelpOpensTheirPage()
+    {
+        QtInteraction interaction;
+        interaction.SetHelpHandler(ShowHelpContext);
+        QString title, text;
+        Qt::WindowModality helpModality = Qt::NonModal;
+        int shownContext = 0;
+        // Help first: the viewer opens on the message's page, above the box, which waits.
+        auto* script = new QTimer;
+        int step = 0;
+        QObject::connect(script, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            THelpViewer& viewer = THelpViewer::Instance();
+            if (step == 0 && box) {
+                title = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::Help)->click();
+                step = 1;
+            } else if (step == 1 && viewer.isVisible()) {
+                helpModality = viewer.windowModality();
+                shownContext = viewer.ShownContext();
+                viewer.close();
+                step = 2;
+            } else if (step == 2 && box) {
+                box->button(QMessageBox::Cancel)->click();
+                step = 3;
+            }
+        });
+        script->start(20);
+        const MessageResult answer =
+            interaction.ShowMessage({MessageType::Error, "2543|Save Error: /x/KORVAZEB.INI", ButtonCancel | ButtonHelp,
+                                     2543, {}});
+        delete script;
+        QCOMPARE(answer, MessageResult::Cancel);
+        QCOMPARE(title, QString("Error"));
+        QCOMPARE(text, QString("Save Error: /x/KORVAZEB.INI"));
+        QCOMPARE(shownContext, 2543);
+        QCOMPARE(helpModality, Qt::ApplicationModal);
     }
 
     void ExitSwitchClosesAndCloseStepsRun()

@@ -1,7 +1,9 @@
-// The zeb program run as a real process under the offscreen platform.
+// The zeb program run as a real process: without a display (the offscreen platform, or none at
+// all) and on a private X display.
 
 #include "ui/SingleInstance.h"
 
+#include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +24,7 @@ namespace zeb {
 namespace {
 
 using test::BinPath;
+using test::PrivateDisplay;
 using test::ProcessOptions;
 using test::ReadFileBytes;
 using test::RunningProcess;
@@ -88,14 +92,123 @@ TEST(Program, SettingsOfOneRunAreThoseOfTheNext)
     EXPECT_NE(content.find("1=/x/one.DAT\n"), std::string::npos);
 }
 
-TEST(Program, UnwritableSettingsFolderIsReportedAndTheRunEndsNormally)
+// No display at all: neither an X nor a Wayland display, and no platform asked for.
+ProcessOptions WithoutDisplay(const std::string& programData)
+{
+    ProcessOptions options = Options(programData);
+    options.environment["QT_QPA_PLATFORM"] = "";
+    options.environment["DISPLAY"] = "";
+    options.environment["WAYLAND_DISPLAY"] = "";
+    return options;
+}
+
+// A numbered message's "<number>|" form is for the program, never for the reader.
+bool ShowsRawNumber(const std::string& text) { return std::regex_search(text, std::regex("[0-9]+\\|")); }
+
+TEST(Program, MissingProgramDataFolderIsAnErrorThatNamesIt)
 {
     TempDir dir;
     const std::string missing = dir.Path() + "/no/such";
     const auto result = RunProcess(BinPath("zeb"), {"/XA"}, Options(missing));
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.err.find("2543|Save Error: " + missing + "/Talvex for Windows/KORVAZEB.INI"), std::string::npos)
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Error: Save Error: " + missing + "/Talvex for Windows/KORVAZEB.INI (the folder " +
+                              missing + " named by ProgramData does not exist)"),
+              std::string::npos)
         << result.err;
+    EXPECT_FALSE(ShowsRawNumber(result.err)) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(Program, FreshAccountGetsItsDataFolder)
+{
+    TempDir dir;
+    const std::string home = dir.Path() + "/home";
+    std::filesystem::create_directories(home);
+    ProcessOptions options = Options("");
+    options.environment["HOME"] = home;
+    options.environment["XDG_DATA_HOME"] = "";
+    const auto result = RunProcess(BinPath("zeb"), {"/XA"}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(home + "/.local/share/Talvex for Windows/KORVAZEB.INI"));
+    // Folders of the user's own data are the user's alone.
+    const auto permissions = std::filesystem::status(home + "/.local/share").permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+// Each of these runs meets an error: without a display it is written to standard error, and the
+// run ends with exit status 1 instead of waiting for someone to read it. The run still ends
+// normally: its settings are saved.
+TEST(Program, FailingUnattendedRunsEndWithAnError)
+{
+    TempDir dir;
+    test::WriteFileBytes(dir.File("data.XYZ"), "Adams,Ann\r\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } runs[] = {
+        {{"/DO" + dir.File("missing.DAT"), "/XA"}, ""},
+        {{"/I" + dir.File("data.XYZ"), "/XA"}, "Unknown import file format"},
+        {{"/T" + dir.Path() + "/no/such/out.CSV", "/XA"}, ""},
+        {{"/A", "/XA"}, "administered"},
+        {{"/OO" + dir.File("missing.RTF"), "/XA"}, dir.File("missing.RTF") + " does not exist."},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.front());
+        TempDir data;
+        ProcessOptions options = Options(data.Path());
+        options.timeoutSeconds = 30;
+        const auto result = RunProcess(BinPath("zeb"), run.arguments, options);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("Error"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(run.message), std::string::npos) << result.err;
+        EXPECT_FALSE(ShowsRawNumber(result.err)) << result.err;
+        EXPECT_TRUE(std::filesystem::exists(SettingsFile(data)));
+    }
+}
+
+TEST(Program, HelpAndVersionPrintWithoutADisplay)
+{
+    TempDir dir;
+    const auto help = RunProcess(BinPath("zeb"), {"--help"}, WithoutDisplay(dir.Path()));
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("/XA"), std::string::npos);
+    EXPECT_NE(help.out.find("/DOfile"), std::string::npos);
+    const auto version = RunProcess(BinPath("zeb"), {"--version"}, WithoutDisplay(dir.Path()));
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "Talvex ZEB for Windows 2.72\n");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(dir)));
+}
+
+TEST(Program, WithoutADisplayOnlyUnattendedRunsStart)
+{
+    TempDir dir;
+    for (const ProcessOptions& options : {WithoutDisplay(dir.Path()), Options(dir.Path())}) {
+        const auto refused = RunProcess(BinPath("zeb"), {"/RB"}, options);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find("needs a display"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find("Aborted"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(SettingsFile(dir)));
+    }
+    const auto unattended = RunProcess(BinPath("zeb"), {"/XA"}, WithoutDisplay(dir.Path()));
+    EXPECT_EQ(unattended.exitCode, 0) << unattended.err;
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile(dir)));
+}
+
+// With a display the program keeps its interactive way: a command-line run that stops (here the
+// administration finds nobody to give the questionnaire to) leaves the program open for the user.
+TEST(Program, WithADisplayAStoppedRunLeavesTheProgramOpen)
+{
+    TempDir dir;
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    ProcessOptions options = Options(dir.Path());
+    options.environment["QT_QPA_PLATFORM"] = "";
+    options.environment["DISPLAY"] = display.Name();
+    RunningProcess program(BinPath("zeb"), {"/A", "/XA"}, options);
+    int exitCode = 0;
+    EXPECT_FALSE(program.WaitExit(4, exitCode));
+    program.Stop(SIGTERM);
 }
 
 // The first copy is ready once its socket shows in the system's list of local sockets.
@@ -117,13 +230,19 @@ TEST(Program, SecondCopyBringsTheFirstForwardAndEnds)
     const std::string socketName = SingleInstance::SocketName("Talvex ZEB for Windows - Version 2.72").toStdString();
     unsetenv("ProgramData");
 
-    RunningProcess first(BinPath("zeb"), {}, Options(dir.Path()));
+    // The first copy waits for its user, so it needs a display.
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    ProcessOptions options = Options(dir.Path());
+    options.environment["QT_QPA_PLATFORM"] = "";
+    options.environment["DISPLAY"] = display.Name();
+    RunningProcess first(BinPath("zeb"), {}, options);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!Listening(socketName) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(Listening(socketName));
 
-    const auto second = RunProcess(BinPath("zeb"), {"/XA"}, Options(dir.Path()));
+    const auto second = RunProcess(BinPath("zeb"), {"/XA"}, options);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_LT(second.seconds, 2.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

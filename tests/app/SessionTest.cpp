@@ -6,6 +6,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/ZebError.h"
+#include "ui/CommandBoundary.h"
 #include "ui/PasswordForm.h"
 #include "platform/security/Security.h"
 #include "ui/FEdit.h"
@@ -69,9 +70,8 @@ private slots:
 
     void ExceptionsStopAtTheCommandBoundary()
     {
-        auto* application = static_cast<ZebApplication*>(qApp);
         std::vector<std::string> seen;
-        application->SetErrorHandler([&seen](std::exception_ptr error) {
+        SetErrorHandler([&seen](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -87,7 +87,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(delivered);
         QCOMPARE(seen, (std::vector<std::string>{"2532|Unable to open", "I/O error 32"}));
-        application->SetErrorHandler({});
+        SetErrorHandler({});
     }
 
     void CancelAtTheStartPasswordEndsWithoutSaving()

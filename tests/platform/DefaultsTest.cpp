@@ -214,18 +214,41 @@ TEST_F(FixedDisplay, BackupKeysUseFixedDefaults)
     EXPECT_TRUE(d.ShowImages);
 }
 
-TEST_F(FixedDisplay, SaveFailureShowsTheNumberedMessage)
+TEST_F(FixedDisplay, SaveFailureSaysWhyUnderItsNumber)
 {
-    ScriptedInteraction interaction;
-    ScopedInteraction scope(interaction);
-    const std::string path = dir.File("missing/KORVAZEB.INI");
-    EXPECT_FALSE(TDefaults().Save(path));
-    ASSERT_EQ(interaction.Messages().size(), 1u);
-    const MessageRequest& box = interaction.Messages()[0];
-    EXPECT_EQ(box.text, "2543|Save Error: " + path);
-    EXPECT_EQ(box.type, MessageType::Error);
-    EXPECT_EQ(box.buttons, unsigned(ButtonCancel));
-    EXPECT_EQ(box.helpContext, 2543);
+    const std::string programData = dir.File("nothere");
+    const struct {
+        const char* programData;
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {nullptr, dir.File("missing/KORVAZEB.INI"),
+         "Save Error: " + dir.File("missing/KORVAZEB.INI") + " (the folder " + dir.File("missing") + " does not exist)"},
+        {programData.c_str(), programData + "/Talvex for Windows/KORVAZEB.INI",
+         "Save Error: " + programData + "/Talvex for Windows/KORVAZEB.INI (the folder " + programData +
+             " named by ProgramData does not exist)"},
+    };
+    const char* kept = std::getenv("ProgramData");
+    const std::string before = kept ? kept : "";
+    for (const auto& c : cases) {
+        ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        if (c.programData)
+            setenv("ProgramData", c.programData, 1);
+        else
+            unsetenv("ProgramData");
+        EXPECT_FALSE(TDefaults().Save(c.path));
+        if (kept)
+            setenv("ProgramData", before.c_str(), 1);
+        else
+            unsetenv("ProgramData");
+        ASSERT_EQ(interaction.Messages().size(), 1u);
+        const MessageRequest& box = interaction.Messages()[0];
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.type, MessageType::Error);
+        EXPECT_EQ(box.buttons, unsigned(ButtonCancel));
+        EXPECT_EQ(box.helpContext, 2543);
+    }
 }
 
 TEST_F(FixedDisplay, SaveKeepsOtherContentAndReplacesAtomically)

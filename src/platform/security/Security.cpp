@@ -5,6 +5,7 @@
 #include "PasswordHash.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
@@ -176,7 +177,7 @@ void TSecurity::StoreSecurity(const std::string& path)
         EnsureMaintenanceKey(MaintenanceKeyPath(path));
 }
 
-std::string SecurityFilePath() { return CommonAppDataFolder() + "Talvex for Windows/KORVAZEB.SEC"; }
+std::string SecurityFilePath() { return SettingsFolderPath() + "KORVAZEB.SEC"; }
 
 TSecurity& Security()
 {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -76,6 +77,34 @@ private slots:
             text.remove(QRegularExpression("<[^>]*>"));
             QVERIFY2(text.size() > 200, qPrintable(name + " is too short to help"));
         }
+    }
+
+    // The numbers messages are raised and shown with, read from the program's own sources: each
+    // one's help context (the number, or 500 when its last three digits exceed 500) has a page,
+    // so Help on any message opens a page that explains it.
+    void EveryMessageNumberInTheSourcesHasItsPage()
+    {
+        const QString root = QString::fromLocal8Bit(qgetenv("ZEB_SOURCE_DIR"));
+        QVERIFY(!root.isEmpty());
+        static const QRegularExpression numbered(
+            "(?:ZebError|SilentAbort|Raise|ErrorPrefix)\\(\\s*(\\d{3,5})\\b"
+            "|constexpr int \\w*(?:Help|Error|Context)\\w* = (\\d{3,5});"
+            "|ShowMessage\\([^;]*,\\s*(\\d{3,5})\\);");
+        QSet<int> contexts;
+        for (const QString& folder : {QString("src"), QString("tools")}) {
+            QDirIterator files(root + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString source = ReadPage(files.next());
+                for (auto it = numbered.globalMatch(source); it.hasNext();) {
+                    const auto match = it.next();
+                    const int number = (match.captured(1) + match.captured(2) + match.captured(3)).toInt();
+                    contexts.insert(number % 1000 > 500 ? help::GeneralError : number);
+                }
+            }
+        }
+        QVERIFY(contexts.contains(help::GeneralError) && contexts.contains(help::FileSaveAs) && contexts.contains(help::OutputWindow));
+        for (const int context : contexts)
+            QVERIFY2(QFile::exists(HelpPagePath(context)), qPrintable(QString("no page for context %1").arg(context)));
     }
 
     void NoPageLinksToAPageThatIsNotThere()

@@ -13,6 +13,7 @@
 #include "platform/security/Security.h"
 #include "ui/FEdit.h"
 #include "ui/Idle.h"
+#include "ui/NoDisplay.h"
 
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
@@ -117,10 +118,10 @@ private slots:
         QTest::newRow("plain number") << "1234|Text" << "Error 1234: Text" << 1234;
         QTest::newRow("500 itself") << "3500|Text" << "Error 3500: Text" << 3500;
         QTest::newRow("501") << "3501|Text" << "Error 3501: Text" << 500;
-        QTest::newRow("platform error") << "I/O error 32" << "Error : I/O error 32" << 0;
+        QTest::newRow("platform error") << "I/O error 32" << "Error: I/O error 32" << 500;
         QTest::newRow("only the first bar splits") << "2043|Unable to open a|b" << "Error 2043: Unable to open a|b" << 2043;
         QTest::newRow("settings save") << "2543|Save Error: /x" << "Error 2543: Save Error: /x" << 500;
-        QTest::newRow("not a number") << "12a|x" << "Error 12a: x" << 0;
+        QTest::newRow("not a number") << "12a|x" << "Error: 12a|x" << 500;
     }
 
     void StandardErrorBoxFollowsTheNumberRule()
@@ -154,7 +155,7 @@ private slots:
         SetBeforeErrorDisplay({});
         QCOMPARE(scripted.Messages().size(), size_t(2));
         QCOMPARE(QString::fromStdString(scripted.Messages()[0].text), "Error 2000: " + accented.left(255));
-        QCOMPARE(QString::fromStdString(scripted.Messages()[1].text), QString("Error : disk gone"));
+        QCOMPARE(QString::fromStdString(scripted.Messages()[1].text), QString("Error: disk gone"));
         QCOMPARE(prepared, 2);
     }
 
@@ -174,10 +175,29 @@ private slots:
         ShowErrorMessage("2532|Create error", QFont());
         SetAdministrationRunning(false);
         QCOMPARE(title, QString("Error"));
-        QCOMPARE(message, QString("2532|Create error"));
+        QCOMPARE(message, QString("Error 2532: Create error"));
         QCOMPARE(buttons, QString("Ok|"));
         QVERIFY(scripted.Messages().empty());
         QVERIFY(!SystemModalErrorsWanted());
+    }
+
+    void WithoutADisplayTheMessageFormIsAMessageLine()
+    {
+        test::ScriptedInteraction scripted;
+        ScopedInteraction scope(scripted);
+        SetRunsWithoutDisplay(true);
+        SetAdministrationRunning(true);
+        ShowErrorMessage("2532|Create error", QFont());
+        const MessageResult answer = ShowSysModalMessage("Question", "Go on?", "Yes|No", QFont());
+        SetAdministrationRunning(false);
+        SetRunsWithoutDisplay(false);
+        QCOMPARE(answer, MessageResult::Ok);
+        QCOMPARE(scripted.Messages().size(), size_t(2));
+        QCOMPARE(scripted.Messages()[0].type, MessageType::Error);
+        QCOMPARE(scripted.Messages()[0].caption, std::string("Error"));
+        QCOMPARE(scripted.Messages()[0].text, std::string("Error 2532: Create error"));
+        QCOMPARE(scripted.Messages()[1].caption, std::string("Question"));
+        QCOMPARE(scripted.Messages()[1].buttons, unsigned(ButtonOk | ButtonCancel));
     }
 
     void MessageFormLaysOutOneOrTwoEqualButtons()
@@ -276,7 +296,7 @@ private slots:
         monitor.waitForFinished(5000);
 
         QVERIFY(stillOpen);
-        QCOMPARE(boxes, QStringList{"Error:3502|Error processing request"});
+        QCOMPARE(boxes, QStringList{"Error:Error 3502: Error processing request"});
     }
 
     void WatchedNamesComeFromTheSettingsFile()

@@ -1,0 +1,53 @@
+#include "CommandBoundary.h"
+
+#include <QAction>
+
+#include <iostream>
+
+namespace zeb {
+
+namespace {
+ErrorHandler g_handler;
+} // namespace
+
+ErrorHandler SetErrorHandler(ErrorHandler handler)
+{
+    ErrorHandler previous = std::move(g_handler);
+    g_handler = std::move(handler);
+    return previous;
+}
+
+void HandleError(std::exception_ptr error)
+{
+    if (!error)
+        return;
+    if (g_handler) {
+        g_handler(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "Unknown error\n";
+    }
+}
+
+bool RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (...) {
+        HandleError(std::current_exception());
+        return false;
+    }
+}
+
+void ConnectCommand(QAction* action, QObject* context, std::function<void()> command)
+{
+    QObject::connect(action, &QAction::triggered, context, [command = std::move(command)] { RunCommand(command); });
+}
+
+} // namespace zeb

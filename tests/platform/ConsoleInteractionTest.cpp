@@ -1,0 +1,84 @@
+// The interaction of a run without a display: every message a line on the error stream, answered
+// with its dialog's default button; errors reach the hook that ends the run.
+
+#include "platform/ConsoleInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zeb {
+namespace {
+
+TEST(ConsoleInteraction, MessagesBecomeLinesWithoutTheirNumberPrefix)
+{
+    const struct {
+        MessageRequest request;
+        MessageResult answer;
+        const char* line;
+    } cases[] = {
+        {{MessageType::Error, "Error 2532: Unable to open X", ButtonOk | ButtonHelp, 500, {}}, MessageResult::Ok,
+         "Error 2532: Unable to open X\n"},
+        {{MessageType::Error, "2543|Save Error: /x/KORVAZEB.INI", ButtonCancel, 2543, {}}, MessageResult::Cancel,
+         "Error: Save Error: /x/KORVAZEB.INI\n"},
+        {{MessageType::Warning, "Output window has been modified. Do you wish to save Untitled?",
+          ButtonYes | ButtonNo | ButtonCancel, 0, {}},
+         MessageResult::Yes, "Warning: Output window has been modified. Do you wish to save Untitled? (answered Yes)\n"},
+        {{MessageType::Information, "3 reports written.", ButtonOk, 0, {}}, MessageResult::Ok,
+         "Information: 3 reports written.\n"},
+        {{MessageType::Confirmation, "Replace this occurence?", ButtonYes | ButtonNo | ButtonCancel | ButtonAll, 0, {}},
+         MessageResult::Yes, "Confirm: Replace this occurence? (answered Yes)\n"},
+        {{MessageType::Plain, "Please wait", ButtonOk, 0, "Administration"}, MessageResult::Ok,
+         "Administration: Please wait\n"},
+        // A bar that does not follow a number is part of the text.
+        {{MessageType::Error, "Unable to open a|b", ButtonOk, 0, {}}, MessageResult::Ok, "Error: Unable to open a|b\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        ConsoleInteraction console(out);
+        EXPECT_EQ(console.ShowMessage(c.request), c.answer);
+        EXPECT_EQ(out.str(), c.line);
+    }
+}
+
+TEST(ConsoleInteraction, EachErrorReachesTheHook)
+{
+    std::ostringstream out;
+    ConsoleInteraction console(out);
+    int hooked = 0;
+    console.SetErrorHook([&hooked] { ++hooked; });
+    ShowMessage(MessageType::Warning, "careful", ButtonOk);
+    console.ShowMessage({MessageType::Warning, "careful", ButtonOk, 0, {}});
+    console.ShowMessage({MessageType::Error, "broken", ButtonOk, 0, {}});
+    console.ShowMessage({MessageType::Error, "broken again", ButtonOk, 0, {}});
+    EXPECT_EQ(hooked, 2);
+    EXPECT_EQ(console.Errors(), 2);
+}
+
+TEST(ConsoleInteraction, FileChoicesTakeWhatEnterWouldAccept)
+{
+    std::ostringstream out;
+    ConsoleInteraction console(out);
+    FileRequest save;
+    save.mode = FileRequest::Mode::Save;
+    save.title = "Save output";
+    save.folder = "/reports";
+    save.fileName = "Untitled";
+    save.defaultExtension = "RTF";
+    EXPECT_EQ(console.ChooseFile(save), std::optional<std::string>("/reports/Untitled.RTF"));
+    save.fileName = "/elsewhere/kept.txt";
+    EXPECT_EQ(console.ChooseFile(save), std::optional<std::string>("/elsewhere/kept.txt"));
+
+    FileRequest open;
+    open.title = "Import Data";
+    open.folder = "/imports";
+    open.mustExist = true;
+    EXPECT_EQ(console.ChooseFile(open), std::nullopt);
+    EXPECT_EQ(console.ChooseFolder("Output folder", "/x"), std::nullopt);
+    EXPECT_EQ(out.str(), "Save output: /reports/Untitled.RTF\nSave output: /elsewhere/kept.txt\n"
+                         "Import Data: no file chosen (no display)\nOutput folder: no folder chosen (no display)\n");
+    EXPECT_EQ(console.Errors(), 0);
+}
+
+} // namespace
+} // namespace zeb
