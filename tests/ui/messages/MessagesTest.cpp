@@ -316,13 +316,19 @@ private slots:
         QVERIFY(std::find(names.begin(), names.end(), "taskmgr.exe") != names.end());
         QVERIFY(std::find(names.begin(), names.end(), "gnome-system-monitor") != names.end());
 
-        // The watching program itself is listed with its names, and never ends itself.
+        // The watching program itself is listed with its names, and never ends itself. Other
+        // copies of this test (another build running its tests) are only noted, not ended.
         bool found = false;
         for (const auto& p : ListRunningProcesses())
             if (p.pid == ::getpid()) {
                 found = true;
                 QCOMPARE(QString::fromStdString(p.programName), QString("messages_tests"));
-                QCOMPARE(EndWatchedProcesses({p.programName}).ended, 0);
+                std::vector<int> asked;
+                EndWatchedProcesses({p.programName}, [&asked](int pid) {
+                    asked.push_back(pid);
+                    return true;
+                });
+                QVERIFY(std::find(asked.begin(), asked.end(), ::getpid()) == asked.end());
             }
         QVERIFY(found);
     }
