@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "SpeedBarIcons.h"
 
 #include "output/OutputForm.h"
 #include "windows/DBForm.h"
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -222,35 +222,13 @@ void TMainForm::CreateSpeedBar()
     m_speedBar = addToolBar(QStringLiteral("Speed bar"));
     m_speedBar->setObjectName(QStringLiteral("SpeedBar"));
     m_speedBar->setMovable(false);
-    m_speedBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QStyle* style = this->style();
-    const struct {
-        const char* name;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"ButtonNew", QStyle::SP_FileIcon},       {"ButtonOpen", QStyle::SP_DialogOpenButton},
-        {"ButtonSave", QStyle::SP_DialogSaveButton}, {"ButtonPrint", QStyle::SP_CustomBase},
-        {"ButtonCut", QStyle::SP_CustomBase},     {"ButtonCopy", QStyle::SP_CustomBase},
-        {"ButtonPaste", QStyle::SP_CustomBase},   {"ButtonFont", QStyle::SP_CustomBase},
-        {"ButtonBold", QStyle::SP_CustomBase},    {"ButtonItalic", QStyle::SP_CustomBase},
-        {"ButtonUnderline", QStyle::SP_CustomBase}, {"ButtonZoomIn", QStyle::SP_CustomBase},
-        {"ButtonZoomOut", QStyle::SP_CustomBase}, {"ButtonExit", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& button : buttons) {
-        QAction* action = Action(button.name);
-        if (button.icon != QStyle::SP_CustomBase)
-            action->setIcon(style->standardIcon(button.icon));
+    // Pictures only; each button's short hint is its tool tip, the long one the status line's.
+    m_speedBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const SpeedBarPicture& picture : SpeedBarPictures) {
+        QAction* action = Action(picture.button);
+        action->setIcon(SpeedBarIcon(QString::fromLatin1(picture.button)));
         m_speedBar->addAction(action);
     }
-    QFont boldFont = m_speedBar->font();
-    boldFont.setBold(true);
-    m_speedBar->widgetForAction(Action("ButtonBold"))->setFont(boldFont);
-    QFont italicFont = m_speedBar->font();
-    italicFont.setItalic(true);
-    m_speedBar->widgetForAction(Action("ButtonItalic"))->setFont(italicFont);
-    QFont underlineFont = m_speedBar->font();
-    underlineFont.setUnderline(true);
-    m_speedBar->widgetForAction(Action("ButtonUnderline"))->setFont(underlineFont);
 }
 
 void TMainForm::CreateStatusLine()
@@ -268,6 +246,10 @@ void TMainForm::CreateStatusLine()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close && (watched == m_databaseSub || watched == m_outputSub) && !m_closing) {
+        event->ignore();
+        return true;
+    }
     if (watched == m_helpLabel && event->type() == QEvent::MouseButtonRelease) {
         if (m_openHelp)
             m_openHelp(0);
@@ -281,11 +263,14 @@ void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* ou
     m_output = outputWindow;
     m_database = qobject_cast<TDBForm*>(databaseWindow);
     auto addChild = [this](QWidget* content, const char* name) {
-        QMdiSubWindow* sub = m_mdiArea->addSubWindow(content);
+        // The two windows live for the whole run: they can be minimised and restored, but they
+        // have no close button and no Close item, and a close asked for any other way (a
+        // shortcut, a window manager) is refused.
+        QMdiSubWindow* sub = m_mdiArea->addSubWindow(
+            content, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
         sub->setObjectName(QString::fromLatin1(name));
-        // The two windows live for the whole run: closing one only hides nothing away.
-        sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->installEventFilter(this);
         content->setFont(font());
         sub->show();
         return sub;
@@ -300,8 +285,9 @@ void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* ou
 
 void TMainForm::ArrangeChildren()
 {
-    // Front to back, the active child first.
+    // Front to back, the active child first; a minimised child keeps its place on the shelf.
     QList<QMdiSubWindow*> children = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    children.removeIf([](const QMdiSubWindow* child) { return child->isMinimized(); });
     std::reverse(children.begin(), children.end());
     if (children.isEmpty())
         return;
@@ -325,6 +311,8 @@ void TMainForm::BringToFront(QMdiSubWindow* sub)
 {
     if (!sub)
         return;
+    if (sub->isMinimized() || sub->isHidden())
+        sub->showNormal();
     m_mdiArea->setActiveSubWindow(sub);
     sub->raise();
     ArrangeChildren();

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -152,6 +153,61 @@ private slots:
         QCOMPARE(main.Action("ButtonExit")->statusTip(), QString());
         QCOMPARE(main.HelpLabel()->text(), QString("Press F1 for Help"));
         QCOMPARE(main.HelpLabel()->toolTip(), QString("Go to Table of Contents"));
+    }
+
+    void SpeedBarButtonsShowPicturesFromTheThemeOrDrawn()
+    {
+        const QString theme = QIcon::themeName();
+        // The desktop's theme, then one that has none of the pictures: every button shows one.
+        for (const QString& name : {theme, QStringLiteral("no-such-theme")}) {
+            QIcon::setThemeName(name);
+            TMainForm main(Line({}));
+            auto* bar = main.findChild<QToolBar*>("SpeedBar");
+            QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QSet<QByteArray> pictures;
+            for (QAction* action : bar->actions()) {
+                const QImage image = action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+                int inked = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        inked += qAlpha(image.pixel(x, y)) > 128;
+                QVERIFY2(inked > 20, qPrintable(action->objectName() + " shows no picture"));
+                pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+            }
+            QCOMPARE(pictures.size(), qsizetype(bar->actions().size()));
+        }
+        QIcon::setThemeName(theme);
+    }
+
+    void PermanentChildrenCanBeMinimisedButNeverClosed()
+    {
+        TMainForm main(Line({}));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (QMdiSubWindow* child : {main.DatabaseSubWindow(), main.OutputSubWindow()}) {
+            QVERIFY(child->windowFlags() & Qt::WindowMinimizeButtonHint);
+            QVERIFY(!(child->windowFlags() & Qt::WindowCloseButtonHint));
+            for (QAction* item : child->systemMenu() ? child->systemMenu()->actions() : QList<QAction*>())
+                QVERIFY(!item->text().contains("Close") || !item->isVisible());
+            // What a close button, Ctrl+F4 or the window manager would ask: refused.
+            QVERIFY(!child->close());
+            QVERIFY(child->isVisible());
+        }
+        main.MdiArea()->closeAllSubWindows();
+        QCOMPARE(main.MdiArea()->subWindowList().size(), 2);
+        QVERIFY(main.OutputSubWindow()->isVisible());
+
+        // Minimised, then brought back by Window > Output, with its commands.
+        main.Action("WindowOutput")->trigger();
+        main.OutputSubWindow()->showMinimized();
+        main.Action("WindowDatabase")->trigger();
+        main.Action("WindowOutput")->trigger();
+        QVERIFY(!main.OutputSubWindow()->isMinimized());
+        QVERIFY(main.OutputActive());
+        main.IdlePass();
+        QVERIFY(main.Action("FileNew")->isEnabled());
+        QVERIFY(main.Action("EditFormatCharacter")->isEnabled());
     }
 
     void ChildrenCascadeByOneCaptionHeight()
