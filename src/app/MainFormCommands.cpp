@@ -49,6 +49,7 @@ const OutputCommand OutputCommands[] = {
     {"EditReplace", &output::TOutputForm::ShowReplace, false},
     {"EditFormatCharacter", &output::TOutputForm::FormatCharacter, true},
     {"ButtonFont", &output::TOutputForm::FormatCharacter, true},
+    {"EditFormatParagraph", &output::TOutputForm::FormatParagraph, true},
     {"EditPageBreak", &output::TOutputForm::InsertPageBreak, true},
     {"ButtonBold", &output::TOutputForm::ToggleBold, true},
     {"ButtonItalic", &output::TOutputForm::ToggleItalic, true},
@@ -110,8 +111,8 @@ void TMainForm::UpdateCommandStates()
     enable({"EditCut", "ButtonCut", "EditCopy", "ButtonCopy"}, selection);
     enable({"EditPaste", "ButtonPaste"}, output && m_output->CanPaste());
     enable({"EditSelectAll", "EditDeselectAll", "EditFind"}, output || open);
-    enable({"EditReplace", "EditFormatCharacter", "ButtonFont", "EditPageBreak", "ButtonBold", "ButtonItalic",
-            "ButtonUnderline"},
+    enable({"EditReplace", "EditFormatCharacter", "ButtonFont", "EditFormatParagraph", "EditPageBreak", "ButtonBold",
+            "ButtonItalic", "ButtonUnderline"},
            output);
     enable({"EditZoomIn", "ButtonZoomIn"}, output && m_output->CanZoomIn());
     enable({"EditZoomOut", "ButtonZoomOut"}, output && m_output->CanZoomOut());

@@ -7,6 +7,7 @@
 
 #include "output/OutputForm.h"
 #include "windows/DBForm.h"
+#include "output/ParagraphForm.h"
 
 #include "platform/ConsoleInteraction.h"
 #include "platform/Defaults.h"
@@ -156,6 +157,10 @@ void Session::CreateWindows(TMainForm& main)
     main.CommandLine().WithoutDisplay = m_withoutDisplay;
     auto* outputWindow = new output::TOutputForm;
     outputWindow->SetErrorReporter([&main](const std::exception& error) { ShowErrorMessage(error.what(), main.font()); });
+    outputWindow->SetCharacterChooser(
+        [&main](const output::CharacterValues& current) { return output::ChooseCharacter(current, &main); });
+    outputWindow->SetParagraphChooser(
+        [&main](const output::ParagraphChoice& current) { return output::ChooseParagraph(current, &main); });
     // The database window opens the most recent database as it is made.
     auto* databaseWindow = new TDBForm;
     main.SetChildWindows(databaseWindow, outputWindow);

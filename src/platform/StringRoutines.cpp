@@ -63,7 +63,9 @@ char DecimalSeparator() { return g_decimalSeparator; }
 
 void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
 
-double StrToFloatDef(const std::string& text, double fallback)
+double StrToFloatDef(const std::string& text, double fallback) { return StrToFloatDef(text, fallback, g_decimalSeparator); }
+
+double StrToFloatDef(const std::string& text, double fallback, char separator)
 {
     const std::string trimmed = TrimSpaces(text);
     // Check the shape first, so that only the user's separator is accepted and nothing is
@@ -78,7 +80,7 @@ double StrToFloatDef(const std::string& text, double fallback)
         normalized += trimmed[i++];
         ++digits;
     }
-    if (i < n && trimmed[i] == g_decimalSeparator) {
+    if (i < n && trimmed[i] == separator) {
         normalized += '.';
         ++i;
         while (i < n && IsDigit(trimmed[i])) {
@@ -106,6 +108,19 @@ double StrToFloatDef(const std::string& text, double fallback)
     double value = 0;
     const auto [end, ec] = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
     if (ec != std::errc() || end != normalized.data() + normalized.size())
+        return fallback;
+    return value;
+}
+
+int32_t StrToIntDef(const std::string& text, int32_t fallback)
+{
+    std::string trimmed = TrimSpaces(text);
+    // from_chars takes a minus sign but not a plus sign.
+    if (!trimmed.empty() && trimmed[0] == '+' && (trimmed.size() == 1 || trimmed[1] != '-'))
+        trimmed.erase(0, 1);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (trimmed.empty() || ec != std::errc() || end != trimmed.data() + trimmed.size())
         return fallback;
     return value;
 }

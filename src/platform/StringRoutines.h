@@ -2,6 +2,7 @@
 // Small string routines whose exact rules several parts of the program rely on (fixed-width
 // export fields, message button captions, margins in the settings file, paper lists).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ void SetDecimalSeparator(char separator);
 // The text read as a decimal number in the user's number format (leading and trailing spaces,
 // a sign, digits with the decimal separator, an exponent), or `fallback` when it is not one.
 double StrToFloatDef(const std::string& text, double fallback);
+// The same with a given decimal separator, for boxes whose keys allow only that one.
+double StrToFloatDef(const std::string& text, double fallback, char separator);
+// The text read as a whole decimal number (leading and trailing spaces and a sign allowed) that
+// fits 32 bits, or `fallback` when it is not one.
+int32_t StrToIntDef(const std::string& text, int32_t fallback);
 
 // The shortest decimal text that reads back as the same single-precision value, written with
 // the user's decimal separator ("0.75", "1").

@@ -1,9 +1,22 @@
 #include "ActionPanel.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 
 namespace zeb {
+
+namespace {
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+constexpr int ButtonGap = 8;
+constexpr int NarrowestColumn = 115;
+
+QSize ButtonSize(const QPushButton* button)
+{
+    return {std::max(ButtonWidth, button->sizeHint().width()), std::max(ButtonHeight, button->sizeHint().height())};
+}
+} // namespace
 
 TActionPanel::TActionPanel(QWidget* parent) : QFrame(parent)
 {
@@ -34,6 +47,38 @@ void TActionPanel::SetHeading(const QString& heading)
 {
     m_heading->setText(heading);
     Arrange();
+    updateGeometry();
+}
+
+QPushButton* TActionPanel::AddButton(const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    m_buttons << button;
+    Arrange();
+    updateGeometry();
+    return button;
+}
+
+QSize TActionPanel::sizeHint() const
+{
+    int width = std::max(NarrowestColumn, m_heading->sizeHint().width() + 20);
+    int height = 10 + m_heading->sizeHint().height() + 10 + 12;
+    for (const QPushButton* button : m_buttons) {
+        width = std::max(width, ButtonSize(button).width() + 30);
+        height += ButtonSize(button).height() + ButtonGap;
+    }
+    return {width, height + 10};
+}
+
+void TActionPanel::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // Another font: the heading and the buttons need another size.
+    if (event->type() == QEvent::FontChange) {
+        Arrange();
+        updateGeometry();
+    }
 }
 
 void TActionPanel::resizeEvent(QResizeEvent* event)
@@ -52,6 +97,13 @@ void TActionPanel::Arrange()
     m_shape->setGeometry(1, 1, std::max(0, m_bevel->width() - 2), std::max(0, m_bevel->height() - 2));
     // The buttons the dialog puts on the panel stay above the drawing.
     m_bevel->lower();
+
+    int top = bevelTop + 12;
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        const QSize size = ButtonSize(button);
+        button->setGeometry((width() - size.width()) / 2, top, size.width(), size.height());
+        top += size.height() + ButtonGap;
+    }
 }
 
 } // namespace zeb

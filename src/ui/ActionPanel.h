@@ -1,11 +1,14 @@
 #pragma once
 // TActionPanel: the framed heading panel on which dialogs put their Yes and No buttons under a
 // heading such as "Save changes?". It lays out its heading label, a lowered bevel and a pale
-// yellow area inside the bevel whenever it is resized or the heading changes.
+// yellow area inside the bevel whenever it is resized or the heading changes; buttons added with
+// AddButton stand one under the other below the heading, centred.
 
 #include <QFrame>
+#include <QList>
 
 class QLabel;
+class QPushButton;
 
 namespace zeb {
 
@@ -19,12 +22,21 @@ public:
     QString Heading() const;
     void SetHeading(const QString& heading);
 
+    // A button under the heading and under the buttons added before; the panel is at least as
+    // high as its buttons need. The button does not take Enter by itself (no auto-default).
+    QPushButton* AddButton(const QString& caption);
+
+    // Wide enough for the heading and the buttons, high enough for the buttons.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     QLabel* HeadingLabel() const { return m_heading; }
     QFrame* Bevel() const { return m_bevel; }
     QWidget* Shape() const { return m_shape; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Arrange();
@@ -32,6 +44,7 @@ private:
     QLabel* m_heading;
     QFrame* m_bevel;
     QWidget* m_shape;
+    QList<QPushButton*> m_buttons;
 };
 
 } // namespace zeb

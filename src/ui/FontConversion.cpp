@@ -1,6 +1,8 @@
 #include "FontConversion.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,13 @@
 namespace zeb {
 
 namespace {
+
+double ScreenDotsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
+    return dpi > 0 ? dpi : 96;
+}
 
 QFont BaseFont(const TFontSetting& setting)
 {
@@ -41,6 +50,32 @@ QFont FontFromSize(const TFontSetting& setting)
     if (setting.Size > 0)
         font.setPointSize(setting.Size);
     return font;
+}
+
+QFont FontForDialog(const TFontSetting& setting, bool usesHeight)
+{
+    if (!usesHeight)
+        return FontFromSize(setting);
+    QFont font = FontFromHeight(setting);
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / ScreenDotsPerInch());
+    return font;
+}
+
+TFontSetting FontSettingFromDialog(const QFont& font, const TFontSetting& previous, bool usesHeight)
+{
+    TFontSetting setting = previous;
+    setting.Name = font.family().toStdString();
+    setting.Bold = font.bold();
+    setting.Italic = font.italic();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / ScreenDotsPerInch();
+    if (points <= 0)
+        return setting;
+    if (usesHeight)
+        setting.Height = -std::max(1, static_cast<int>(std::lround(points * ScreenDotsPerInch() / 72.0)));
+    else
+        setting.Size = std::max(1, static_cast<int>(std::lround(points)));
+    return setting;
 }
 
 QColor ColorFromNumber(int32_t color)

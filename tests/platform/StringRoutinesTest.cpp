@@ -53,7 +53,24 @@ TEST(StringRoutines, StrToFloatDefFollowsTheDecimalSeparator)
         SetDecimalSeparator(c.separator);
         EXPECT_DOUBLE_EQ(StrToFloatDef(c.text, -1), c.expected) << "'" << c.text << "' with " << c.separator;
     }
+    // A separator given explicitly holds whatever the user's number format is.
+    EXPECT_DOUBLE_EQ(StrToFloatDef("0.5", -1, '.'), 0.5);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("0,5", -1, '.'), -1);
     SetDecimalSeparator('.');
+}
+
+TEST(StringRoutines, StrToIntDefReadsWholeNumbersOnly)
+{
+    struct Case {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"95", 95},   {" 10 ", 10}, {"-5", -5},          {"+7", 7},   {"", -1},          {"-", -1},
+        {"+", -1},    {"+-3", -1},  {"9a", -1},          {"1.5", -1}, {"2147483647", 2147483647},
+        {"2147483648", -1},        {"00000095", 95},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToIntDef(c.text, -1), c.expected) << "'" << c.text << "'";
 }
 
 TEST(StringRoutines, FloatToTextIsShortestAndReadsBack)

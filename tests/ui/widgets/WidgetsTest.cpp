@@ -4,9 +4,11 @@
 #include "ui/SingleInstance.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <ctime>
 
 namespace zeb {
@@ -88,6 +90,17 @@ private slots:
         QCOMPARE(bevel.bottom() + 1, 110);
         QCOMPARE(panel.Shape()->geometry(), QRect(1, 1, 178, bevel.height() - 2));
         QCOMPARE(panel.Shape()->palette().color(QPalette::Window), QColor(255, 255, 204));
+
+        // Buttons stand centred under the heading, in the order they were added, and the panel
+        // grows to hold them.
+        QPushButton* yes = panel.AddButton("&Yes");
+        QPushButton* no = panel.AddButton("&No");
+        QVERIFY(!yes->autoDefault());
+        QVERIFY(std::abs(yes->geometry().center().x() - panel.width() / 2) <= 1);
+        QVERIFY(yes->geometry().top() > panel.Bevel()->geometry().top());
+        QVERIFY(no->geometry().top() > yes->geometry().bottom());
+        QVERIFY(panel.sizeHint().height() > no->geometry().bottom());
+        QVERIFY(panel.sizeHint().width() >= panel.HeadingLabel()->sizeHint().width() + 20);
     }
 
     void IdlePassesRunWhenTheQueueEmptiesAndThenSleep()
