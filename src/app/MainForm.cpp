@@ -45,6 +45,7 @@ TMainForm::TMainForm(const TWinParam& commandLine, QWidget* parent)
     setCentralWidget(m_mdiArea);
 
     CreateActions();
+    WireOptionsCommands();
     CreateMenus();
     CreateSpeedBar();
     CreateStatusLine();
@@ -166,7 +167,8 @@ void TMainForm::CreateActions()
     // Every command starts disabled; the idle pass enables what the active window offers.
     for (QAction* action : std::as_const(m_actions))
         if (!action->objectName().startsWith("Window") && !action->objectName().startsWith("Help") &&
-            action->objectName() != "FileExit" && action->objectName() != "ButtonExit")
+            !action->objectName().startsWith("Options") && action->objectName() != "FileExit" &&
+            action->objectName() != "ButtonExit")
             action->setEnabled(false);
 }
 

@@ -77,6 +77,12 @@ public:
     // Runs in the close step, before the windows go.
     void SetOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
 
+    // The Options commands: each settings dialog, and on Yes its values copied into the global
+    // settings and security objects.
+    void ProgramSettings();
+    void AdministrationSettings();
+    void ReportSettings();
+
     QAction* Action(const QString& name) const { return m_actions.value(name); }
     QLabel* HelpLabel() const { return m_helpLabel; }
 
@@ -119,6 +125,9 @@ private:
     std::optional<std::string> ChooseExportFile();
     // Idle rule for the database window while it is active.
     void UpdateDatabaseState();
+    void WireOptionsCommands();
+    // The main window and every child window take the screen font of the settings.
+    void ApplyScreenFont();
     void ActiveFormChange();
     void UpdateCommandStates();
     void UpdateRecentItems();

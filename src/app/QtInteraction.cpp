@@ -1,5 +1,6 @@
 #include "QtInteraction.h"
 
+#include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 
 namespace zeb {
 
@@ -63,7 +65,41 @@ QString AnyCasePattern(const QString& pattern)
     return any;
 }
 
+// The folder picker: the user may type the name of a folder that does not exist yet, and is
+// offered to create it.
+class FolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && !AcceptPickedFolder(chosen.first().toStdString()))
+            return;
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
+
+bool AcceptPickedFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (DirectoryExists(folder))
+        return true;
+    const std::string question = "The folder " + folder + " does not exist.\nDo you want to create it?";
+    if (ShowMessage(MessageType::Confirmation, question, ButtonYes | ButtonNo) != MessageResult::Yes)
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!DirectoryExists(folder)) {
+        const std::string reason = error ? error.message() : std::string("it is not a folder");
+        ShowMessage(MessageType::Error, "The folder " + folder + " could not be created: " + reason, ButtonOk);
+        return false;
+    }
+    return true;
+}
 
 MessageResult QtInteraction::ShowMessage(const MessageRequest& request)
 {
@@ -166,12 +202,13 @@ std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 
 std::optional<std::string> QtInteraction::ChooseFolder(const std::string& title, const std::string& folder)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
-                                                             QString::fromStdString(folder),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty())
+    FolderDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return chosen.toStdString();
+    return dialog.selectedFiles().first().toStdString();
 }
 
 void PressDefaultButton(QWidget* window)

@@ -29,6 +29,12 @@ private:
     std::function<void(int)> m_help;
 };
 
+// The folder picker's answer for a folder that may not exist yet: an existing folder is taken;
+// for a missing one the user is asked whether to create it, and it is taken once it was made.
+// False keeps the picker open (the user declined, or the folder could not be made, which is
+// reported).
+bool AcceptPickedFolder(const std::string& folder);
+
 // Presses the default button of a dialog the way the Enter key would.
 void PressDefaultButton(QWidget* window);
 
