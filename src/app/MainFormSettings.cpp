@@ -10,6 +10,7 @@
 #include "output/OutputForm.h"
 #include "output/PageSetForm.h"
 #include "platform/security/Security.h"
+#include "ui/CommandBoundary.h"
 #include "ui/FontConversion.h"
 
 #include <QAction>
@@ -37,9 +38,9 @@ std::optional<TDefaults> PrinterAndPageSetup(const TDefaults& settings, QWidget*
 
 void TMainForm::WireOptionsCommands()
 {
-    connect(Action("OptionsProgram"), &QAction::triggered, this, &TMainForm::ProgramSettings);
-    connect(Action("OptionsAdministration"), &QAction::triggered, this, &TMainForm::AdministrationSettings);
-    connect(Action("OptionsReport"), &QAction::triggered, this, &TMainForm::ReportSettings);
+    ConnectCommand(Action("OptionsProgram"), this, [this] { ProgramSettings(); });
+    ConnectCommand(Action("OptionsAdministration"), this, [this] { AdministrationSettings(); });
+    ConnectCommand(Action("OptionsReport"), this, [this] { ReportSettings(); });
 }
 
 void TMainForm::ApplyScreenFont()
