@@ -26,10 +26,6 @@ namespace zeb::output {
 
 namespace {
 
-constexpr int PanelWidth = 110;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-
 // The hourglass while the printing system is asked.
 class Hourglass {
 public:
@@ -189,23 +185,16 @@ QWidget* TPageSetForm::BuildActionPanel()
 {
     m_actionPanel = new TActionPanel(this);
     m_actionPanel->SetHeading("Save changes?");
-    m_yes = new QPushButton("&Yes", m_actionPanel);
+    m_yes = m_actionPanel->AddButton("&Yes");
     SetHintText(m_yes, "Save changes");
-    m_no = new QPushButton("&No", m_actionPanel);
+    m_no = m_actionPanel->AddButton("&No");
     SetHintText(m_no, "Exit without saving changes");
     connect(m_yes, &QPushButton::clicked, this, [this] {
         Save();
         accept();
     });
     connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
-    const int headingBottom = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10;
-    int top = headingBottom + 12;
-    for (QPushButton* button : {m_yes, m_no}) {
-        button->setGeometry((PanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + 8;
-    }
-    m_actionPanel->setFixedWidth(PanelWidth);
-    m_actionPanel->setMinimumHeight(top + 10);
+    // The column takes the width its heading needs in the dialog's font.
     return m_actionPanel;
 }
 
