@@ -8,6 +8,8 @@
 #include "platform/Defaults.h"
 #include "platform/HelpContexts.h"
 #include "platform/Interaction.h"
+#include "platform/ZebError.h"
+#include "reports/ReportRun.h"
 #include "ui/CommandBoundary.h"
 #include "windows/DBForm.h"
 
@@ -75,6 +77,14 @@ void TMainForm::WireDatabaseCommands()
     wire({"EditSelectAll"}, [](TDBForm& db) { db.SelectAll(); });
     wire({"EditDeselectAll"}, [](TDBForm& db) { db.DeselectAll(); });
     wire({"EditFind"}, [](TDBForm& db) { db.FindRespondent(); });
+
+    // The Report button and the report switches run the reports into the Output window, which
+    // also writes the printer and PDF pages.
+    m_database->SetReportRun([this](RespondentWalk& walk, const ReportRunRequest& request) {
+        if (!m_output)
+            throw ZebError("Reports cannot be produced without the Output window.");
+        return zeb::RunReports(*m_output, walk, request, this);
+    });
 
     // The Report button: the Output window's caret before the run, and the Output window brought
     // forward with its caret at the start of the new reports after it.

@@ -14,6 +14,7 @@
 #include "platform/Interaction.h"
 #include "ui/ActionPanel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -88,10 +89,13 @@ TReportForm::TReportForm(output::TOutputForm& output, QWidget* parent) : QDialog
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     SetMultiple(false);
-    m_idle = std::make_unique<ScopedIdleHandler>([this] { return IdlePass(); });
+    m_previousIdle = IdleDriver::Instance().SetHandler([this] { return IdlePass(); });
 }
 
-TReportForm::~TReportForm() = default;
+TReportForm::~TReportForm()
+{
+    IdleDriver::Instance().SetHandler(std::move(m_previousIdle));
+}
 
 // ---- Properties
 
@@ -170,6 +174,9 @@ void TReportForm::EnableChoices(bool enabled)
 
 bool TReportForm::IdlePass()
 {
+    QWidget* front = QApplication::activeModalWidget();
+    if (front && front != this && m_previousIdle)
+        return m_previousIdle();
     if (Continue && m_asking && !m_generating && isVisible()) {
         Generate();
     } else if (!Continue) {

@@ -26,7 +26,9 @@
 //
 // While the dialog exists it owns the application's idle pass: whenever the program is idle
 // while it asks and Continue is set (All), it generates by itself; otherwise the pass puts the
-// normal mouse cursor back.
+// normal mouse cursor back. While a message or file dialog opened by the run is in front of it,
+// idle passes go to the handler it replaced, so that such a dialog is served as everywhere else
+// (an unattended run confirms it with its default button).
 
 #include "writer/ReportSteps.h"
 
@@ -35,7 +37,6 @@
 #include <QDialog>
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -161,7 +162,7 @@ private:
     bool m_generating = false;
     bool m_aborted = false;
     std::exception_ptr m_failure;
-    std::unique_ptr<ScopedIdleHandler> m_idle;
+    IdleHandler m_previousIdle;
 };
 
 } // namespace zeb

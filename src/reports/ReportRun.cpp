@@ -20,13 +20,15 @@ bool RunReports(output::TOutputForm& output, RespondentWalk& walk, const ReportR
     TDefaults& settings = Settings();
     settings.LastReportType = static_cast<uint32_t>(request.type);
 
-    TReportForm form(output, parent);
+    auto dialog = std::make_unique<TReportForm>(output, parent);
+    TReportForm& form = *dialog;
     form.setWindowTitle(QString::fromStdString("Generating report" + ReportCaptionSuffix(request.type)));
     form.SetMultiple(walk.SelectedCount() > 1);
     form.Continue = request.runAll;
     form.PDFFileName = request.pdfName;
     // Only the chosen report moves the gauge; an Error report written instead runs unseen.
     handler->Form = &form;
+
 
     int destination = request.destination;
     int generated = 0;
@@ -49,6 +51,8 @@ bool RunReports(output::TOutputForm& output, RespondentWalk& walk, const ReportR
         return result == ReportFormResult::Cancel ? WalkStep::Stop : WalkStep::Next;
     });
 
+    // The dialog and its idle pass are gone before the count is shown.
+    dialog.reset();
     if (generated > 0)
         ShowMessage(MessageType::Information,
                     std::to_string(generated) + " report" + (generated == 1 ? "" : "s") + " generated.", ButtonOk);

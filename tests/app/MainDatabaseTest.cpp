@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QLabel>
@@ -260,6 +261,49 @@ private slots:
         QVERIFY(exported.find("\"Ames\",\"Kim\"") != std::string::npos);
         QVERIFY(exported.find("\"Cole\"") != std::string::npos);
         QVERIFY(ReadFileBytes(settings + "/KORVAZEB.INI").find("1=" + File("x.DAT")) != std::string::npos);
+    }
+
+    void ReportSwitchesWritePdfFilesUnattended()
+    {
+        const std::string settings = m_dir->Path() + "/Talvex for Windows";
+        std::filesystem::create_directories(settings);
+        WriteFileBytes(settings + "/KORVAZEB.INI",
+                       "[Directories]\r\nData=" + m_dir->Path() + "\r\nImport=" + m_dir->Path() + "\r\n");
+        WriteFileBytes(File("file.CSV"), ImportLines());
+        test::ProcessOptions options;
+        options.environment = {{"ProgramData", m_dir->Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        options.timeoutSeconds = 120;
+        const auto result = test::RunProcess(test::BinPath("zeb"), {"/DNr", "/Ifile", "/RB", "/F" + File("Res"), "/XA"},
+                                             options);
+        QCOMPARE(result.exitCode, 0);
+        for (int n = 1; n <= 3; ++n) {
+            const QString pdf = QString::fromStdString(File("Res_" + std::to_string(n) + ".PDF"));
+            QVERIFY2(FileExists(pdf.toStdString()), qPrintable(pdf));
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            QVERIFY(text.waitForFinished(60000));
+            const QString content = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY(content.contains("Basic Report"));
+            QVERIFY(content.contains(QStringLiteral("Kim ") + QString("AmesBodeCole").mid((n - 1) * 4, 4)));
+        }
+        QVERIFY(!FileExists(File("Res_4.PDF")));
+        QVERIFY(ReadFileBytes(settings + "/KORVAZEB.INI").find("Last Type=2") != std::string::npos);
+
+        // A respondent with more unscorable responses than allowed: the question asked inside
+        // the run is confirmed with its default button (Yes, report anyway).
+        std::string lines = "Last Name,First Name,Middle Name,ID Number,Age,Gender\r\n\"Dahl\",\"Kim\",\"\",\"5\",33,F,";
+        for (int item = 1; item <= 96; ++item)
+            lines += item <= 80 ? "3," : ",";
+        WriteFileBytes(File("miss.CSV"), lines + "\r\n");
+        const auto missing =
+            test::RunProcess(test::BinPath("zeb"), {"/DNm", "/Imiss", "/RB", "/F" + File("Miss"), "/XA"}, options);
+        QCOMPARE(missing.exitCode, 0);
+        QProcess text;
+        text.start("pdftotext", {QString::fromStdString(File("Miss_1.PDF")), "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(content.contains("Basic Report") && content.contains("Number of Unscorable Responses: 16"),
+                 qPrintable(content));
     }
 
     void AnotherCopysAddShowsUpWithTheSelectionKept()
