@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -101,6 +102,16 @@ bool AcceptPickedFolder(const std::string& folder)
     return true;
 }
 
+QString QtInteraction::StartFolder(const std::string& folder)
+{
+    // An empty setting names the current folder, which is the program's own: no place to
+    // look for a user's files.
+    const QString path = QString::fromStdString(folder);
+    if (path.isEmpty() || !QDir(path).exists())
+        return QDir::homePath();
+    return QDir(path).absolutePath();
+}
+
 MessageResult QtInteraction::ShowMessage(const MessageRequest& request)
 {
     const MessageResult fallback = DefaultResult(request.buttons);
@@ -166,7 +177,7 @@ QStringList QtInteraction::NameFilters(const std::string& filter)
 std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                       QString::fromStdString(request.folder));
+                       StartFolder(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(request.filter);
@@ -202,7 +213,7 @@ std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 
 std::optional<std::string> QtInteraction::ChooseFolder(const std::string& title, const std::string& folder)
 {
-    FolderDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), QString::fromStdString(folder));
+    FolderDialog dialog(QApplication::activeWindow(), QString::fromStdString(title), StartFolder(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);

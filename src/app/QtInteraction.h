@@ -25,6 +25,10 @@ public:
     // "Description (*.EXT)|*.EXT|..." as Qt name filters; extensions match in any letter case.
     static QStringList NameFilters(const std::string& filter);
 
+    // Where a file or folder dialog starts: the folder asked for (a folder setting), or the
+    // user's home folder when the setting is empty or names no folder.
+    static QString StartFolder(const std::string& folder);
+
 private:
     std::function<void(int)> m_help;
 };

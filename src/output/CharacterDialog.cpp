@@ -3,54 +3,64 @@
 #include "output/OutputUnits.h"
 
 #include <QColorDialog>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zeb::output {
 
+namespace {
+
+// The size a text without one of its own is shown in.
+constexpr double FallbackPoints = 12;
+
+} // namespace
+
 std::optional<CharacterValues> ChooseCharacter(const CharacterValues& current, QWidget* parent)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("Character"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* fonts = new QFontDialog(&dialog);
-    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    QFont font(FromUtf8(current.face));
-    font.setPointSizeF(current.points);
+    // The dialog lists installed families; a stored face such as "Times New Roman" is shown as
+    // the family that stands in for it.
+    const QString shownFamily = QFontInfo(QFont(FromUtf8(current.face))).family();
+    QFont font(shownFamily);
+    font.setPointSizeF(current.points > 0 ? current.points : FallbackPoints);
     font.setBold(current.bold);
     font.setItalic(current.italic);
     font.setUnderline(current.underline);
-    fonts->setCurrentFont(font);
-    layout->addWidget(fonts);
 
+    // The standard font dialog as it is (face, style, size, underline), with one button more
+    // for the colour of the text.
+    QFontDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CharacterDialog"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(font);
     QColor colour = ColourFromWindows(current.colour);
-    auto* colourButton = new QPushButton(QObject::tr("&Colour..."));
-    auto showColour = [colourButton, &colour] {
-        colourButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(colour.name()));
-    };
-    showColour();
-    QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&] {
-        const QColor chosen = QColorDialog::getColor(colour, &dialog);
-        if (chosen.isValid()) {
-            colour = chosen;
-            showColour();
-        }
-    });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->addButton(colourButton, QDialogButtonBox::ActionRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        auto* colourButton = buttons->addButton(QObject::tr("&Colour..."), QDialogButtonBox::ActionRole);
+        colourButton->setObjectName(QStringLiteral("ColourButton"));
+        const auto showColour = [colourButton, &colour] {
+            QPixmap swatch(14, 14);
+            swatch.fill(colour);
+            colourButton->setIcon(QIcon(swatch));
+        };
+        showColour();
+        QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&dialog, &colour, showColour] {
+            const QColor chosen = QColorDialog::getColor(colour, &dialog, QObject::tr("Colour"),
+                                                         QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid()) {
+                colour = chosen;
+                showColour();
+            }
+        });
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
 
-    const QFont chosen = fonts->currentFont();
+    const QFont chosen = dialog.selectedFont();
     CharacterValues values;
-    values.face = ToUtf8(chosen.family());
-    values.points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : current.points;
+    // A face left as it was keeps its stored name.
+    values.face = chosen.family() == shownFamily ? current.face : ToUtf8(chosen.family());
+    values.points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : font.pointSizeF();
     values.bold = chosen.bold();
     values.italic = chosen.italic();
     values.underline = chosen.underline();

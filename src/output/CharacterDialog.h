@@ -1,6 +1,6 @@
 #pragma once
-// The Format Character dialog: the standard font dialog (face, size, bold, italic,
-// underline) with a colour button beside it. The window hands it the current character format
+// The Format Character dialog: the standard font dialog itself (face, size, bold, italic,
+// underline) with a colour button in its row of buttons. The window hands it the current format
 // and applies what comes back.
 
 #include "output/DocumentFormats.h"

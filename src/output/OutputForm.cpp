@@ -99,6 +99,10 @@ void TOutputForm::PrepareOutput(ReportSteps* report)
         QTextDocument* document = m_edit->document();
         const bool modified = document->isModified();
         m_documentWriter.Prepare(Settings());
+        // Text typed into an empty document is written in the report font, with its style and
+        // colour.
+        if (document->isEmpty())
+            m_edit->setCurrentCharFormat(InsertionFormat());
         document->setModified(modified);
     }
     UpdateCaption();

@@ -69,6 +69,21 @@ std::string ExistingName(const std::string& name)
     return name;
 }
 
+// Reads a document file in at the cursor: its RTF, or its text when it holds none. Returns the
+// page margins an RTF file gives. Throws 2512 with the system's reason when it cannot be read.
+std::optional<PageMargins> InsertDocumentFile(const std::string& name, QTextCursor& cursor,
+                                              const QTextCharFormat& textFormat)
+{
+    QFile file(FromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ZebError(StreamError, "Error reading " + name + ": " + ToUtf8(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (LooksLikeRtf(bytes))
+        return ReadRtf(bytes, cursor).margins;
+    InsertTextFile(name, cursor, textFormat);
+    return std::nullopt;
+}
+
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -191,9 +206,8 @@ void TOutputForm::LoadDocumentFile(const std::string& name)
     cursor.setCharFormat(format);
     cursor.setBlockCharFormat(format);
     if (Extension(name) == ".TXT") {
-        Clear();
-        cursor = QTextCursor(m_edit->document());
-        cursor.setBlockCharFormat(format);
+        // A text file is read block by block with painting off, and painting comes back on
+        // also after an error.
         PaintOff();
         try {
             InsertTextFile(name, cursor, format);
@@ -203,18 +217,8 @@ void TOutputForm::LoadDocumentFile(const std::string& name)
         }
         PaintOn();
         Refresh();
-    } else {
-        QFile file(FromUtf8(name));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ZebError(StreamError, "Error reading " + name + ": " + ToUtf8(file.errorString()));
-        const QByteArray bytes = file.readAll();
-        if (LooksLikeRtf(bytes)) {
-            const RtfReadResult result = ReadRtf(bytes, cursor);
-            if (result.margins)
-                SetPageMargins(m_edit->document(), *result.margins);
-        } else {
-            InsertTextFile(name, cursor, format);
-        }
+    } else if (const std::optional<PageMargins> margins = InsertDocumentFile(name, cursor, format)) {
+        SetPageMargins(m_edit->document(), *margins);
     }
     QTextCursor start(m_edit->document());
     m_edit->setTextCursor(start);
@@ -286,15 +290,8 @@ void TOutputForm::InsertFile()
     }
     try {
         WaitCursor wait;
-        QFile file(FromUtf8(name));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ZebError(StreamError, "Error reading " + name + ": " + ToUtf8(file.errorString()));
-        const QByteArray bytes = file.readAll();
         QTextCursor cursor = m_edit->textCursor();
-        if (LooksLikeRtf(bytes))
-            ReadRtf(bytes, cursor);
-        else
-            InsertTextFile(name, cursor, InsertionFormat());
+        InsertDocumentFile(name, cursor, InsertionFormat());
         m_edit->setTextCursor(cursor);
     } catch (const std::exception& error) {
         ReportError(error);

@@ -58,6 +58,18 @@ void OutputTextEdit::SetZoomPercent(int percent)
     viewport()->update();
 }
 
+void OutputTextEdit::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::FontChange) {
+        QTextEdit::changeEvent(event);
+        return;
+    }
+    const QFont documentFont = document()->defaultFont();
+    QTextEdit::changeEvent(event);
+    if (document()->defaultFont() != documentFont)
+        document()->setDefaultFont(documentFont);
+}
+
 void OutputTextEdit::paintEvent(QPaintEvent* event)
 {
     const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());

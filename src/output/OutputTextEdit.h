@@ -20,6 +20,9 @@ public:
     int ZoomPercent() const { return m_zoom; }
 
 protected:
+    // The widget's font is the screen font its window gives it; the document keeps its own
+    // default font (the report font), which QTextEdit would otherwise replace with it.
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-// Qt's own default resolution for text layout: the logical DPI of the primary screen, or 96
-// without one. Exported by QtGui and used here so that our inch lengths and Qt's font sizes
-// agree on one scale.
-Q_GUI_EXPORT int qt_defaultDpiY();
-
 namespace zeb::output {
 
 int32_t InchesToTwips(double inches)
@@ -27,7 +22,14 @@ double TwipsToInches(int32_t twips)
 
 double DocumentDpi()
 {
-    return qt_defaultDpiY();
+    // The resolution Qt gives a text layout without a paint device of its own, so that our inch
+    // lengths and Qt's point sizes agree on one scale: 96 when the application asks for it, else
+    // the primary screen's logical resolution, rounded, and Qt's own 100 before there is a screen.
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return std::round(screen->logicalDotsPerInchY());
+    return 100;
 }
 
 double TwipsToDocument(double twips)

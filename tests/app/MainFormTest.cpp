@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QSet>
 #include <QMessageBox>
@@ -311,6 +312,45 @@ private slots:
         QCOMPARE(text, QString("Save Error: /x/KORVAZEB.INI"));
         QCOMPARE(shownContext, 2543);
         QCOMPARE(helpModality, Qt::ApplicationModal);
+    }
+
+    void FileDialogsStartInTheFolderAsked()
+    {
+        test::TempDir dir;
+        std::filesystem::create_directories(dir.File("out"));
+        QtInteraction interaction;
+        QStringList folders;
+        auto* script = new QTimer;
+        QObject::connect(script, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folders << dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        script->start(20);
+        FileRequest save;
+        save.mode = FileRequest::Mode::Save;
+        save.title = "Save output";
+        save.filter = "Rich Text Files (*.RTF)|*.RTF";
+        save.folder = dir.File("out");
+        save.fileName = "Untitled";
+        save.defaultExtension = "RTF";
+        QCOMPARE(interaction.ChooseFile(save), std::nullopt);
+        FileRequest open;
+        open.title = "Import Data";
+        open.folder = dir.Path();
+        open.mustExist = true;
+        QCOMPARE(interaction.ChooseFile(open), std::nullopt);
+        // An empty folder setting, or one whose folder is gone: the user's home, not the
+        // program's folder.
+        open.folder.clear();
+        QCOMPARE(interaction.ChooseFile(open), std::nullopt);
+        open.folder = dir.File("gone");
+        QCOMPARE(interaction.ChooseFile(open), std::nullopt);
+        QCOMPARE(interaction.ChooseFolder("Output folder", ""), std::nullopt);
+        delete script;
+        QCOMPARE(folders, QStringList({QString::fromStdString(dir.File("out")), QString::fromStdString(dir.Path()),
+                                       QDir::homePath(), QDir::homePath(), QDir::homePath()}));
     }
 
     void ExitSwitchClosesAndCloseStepsRun()

@@ -17,7 +17,14 @@
 #include "platform/ZebError.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
@@ -234,6 +241,88 @@ private slots:
         const int halfY = halfLine.top() + halfLine.height() / 2;
         const int halfBar = DarkPixels(half, halfY, barStart / 2 - 2, (barStart + barLength) / 2 + 4);
         QVERIFY2(std::abs(halfBar - barLength / 2) <= 3, qPrintable(QString::number(halfBar)));
+    }
+
+    // Text typed into a new document takes the report font, whatever font the window itself
+    // shows its controls in (the main window gives every child the screen font, in pixels).
+    void typedTextTakesTheReportFont()
+    {
+        test::ScriptedInteraction interaction;
+        ScopedInteraction scope(interaction);
+        TOutputForm form;
+        QFont screen("MS Sans Serif");
+        screen.setPixelSize(15);
+        form.setFont(screen);
+        const auto typedFont = [&form] {
+            QTest::keyClicks(form.Editor(), "typed");
+            QTextCursor cursor(form.Document());
+            cursor.setPosition(2);
+            return cursor.charFormat().font().resolve(form.Document()->defaultFont());
+        };
+        // The document the window starts with, and one made with New.
+        for (int round = 0; round < 2; ++round) {
+            const QFont font = typedFont();
+            QCOMPARE(font.family(), QString("Times New Roman"));
+            QCOMPARE(font.pointSizeF(), 11.0);
+            interaction.Answer(MessageResult::No);
+            form.New("");
+        }
+    }
+
+    void zoomScalesTheTextAndLeavesTheDocumentAlone()
+    {
+        TOutputForm form;
+        QFont screen("MS Sans Serif");
+        screen.setPixelSize(15);
+        form.setFont(screen);
+        form.resize(1100, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SetActive(true);
+        QTest::keyClicks(form.Editor(), "MMMMMMMMMMMMMMMMMMMMMMMMM");
+        form.SetReportChanged(false);
+        const QByteArray stored = WriteRtf(*form.Document());
+        OutputTextEdit* edit = form.Editor();
+        // The width of the ink of the first line, as the window shows it.
+        const auto inkWidth = [&] {
+            QApplication::processEvents();
+            const QRect line = edit->cursorRect(QTextCursor(form.Document()));
+            const QImage image = edit->viewport()->grab().toImage();
+            int left = image.width(), right = -1;
+            for (int y = std::max(0, line.top()); y <= line.bottom() && y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left;
+        };
+        const double natural = inkWidth();
+        QVERIFY(natural > 100);
+        for (int i = 0; i < 5; ++i)
+            form.ZoomIn();
+        QCOMPARE(form.Zoom(), 150);
+        QVERIFY2(std::abs(inkWidth() / natural - 1.5) < 0.08, qPrintable(QString::number(inkWidth() / natural)));
+        for (int i = 0; i < 10; ++i)
+            form.ZoomOut();
+        QCOMPARE(form.Zoom(), 50);
+        QVERIFY2(std::abs(inkWidth() / natural - 0.5) < 0.08, qPrintable(QString::number(inkWidth() / natural)));
+        // The view changed, not the document: the same text, fonts and sizes, nothing to save.
+        QCOMPARE(WriteRtf(*form.Document()), stored);
+        QVERIFY(!form.ReportChanged());
+    }
+
+    // Lengths in document units and Qt's point sizes agree: a 72-point font is one inch of them.
+    void documentUnitsAreThoseOfQtsTextLayout()
+    {
+        QFont font("Liberation Serif");
+        font.setPointSizeF(72);
+        QCOMPARE(QFontInfo(font).pixelSize(), qRound(DocumentDpi()));
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setPlainText("x");
+        const double lineHeight = document.documentLayout()->blockBoundingRect(document.begin()).height();
+        QVERIFY2(lineHeight > DocumentDpi() && lineHeight < 1.4 * DocumentDpi(), qPrintable(QString::number(lineHeight)));
     }
 
     void zoomStaysWithinItsBounds()
@@ -651,6 +740,67 @@ private slots:
         QCOMPARE(values.shading, 30);
         QCOMPARE(values.borders, 16);
         QCOMPARE(values.firstTwips, 720);
+    }
+
+    // Format Character opens the standard font dialog itself, with its controls in view, and
+    // what is chosen there (face, size, style and the colour of its extra button) reaches the
+    // selected text.
+    void formatCharacterUsesTheStandardFontDialog()
+    {
+        QTest::failOnWarning(QRegularExpression("Point size"));
+        TOutputForm form;
+        form.show();
+        QTest::keyClicks(form.Editor(), "styled text");
+        form.SelectAll();
+        bool controlsShown = false;
+        QString family;
+        const QFont wanted("Liberation Sans", 14);
+        auto* script = new QTimer;
+        int step = 0;
+        QObject::connect(script, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* fonts = qobject_cast<QFontDialog*>(modal);
+            if (step == 0 && fonts) {
+                const QList<QListView*> lists = fonts->findChildren<QListView*>();
+                controlsShown = fonts->isWindow() && fonts->isVisible() && lists.size() >= 3 &&
+                                std::all_of(lists.begin(), lists.end(), [](QListView* l) { return l->isVisible(); });
+                family = fonts->currentFont().family();
+                QFont chosen = wanted;
+                chosen.setBold(true);
+                chosen.setUnderline(true);
+                fonts->setCurrentFont(chosen);
+                // Clicked from the event loop: its colour dialog runs a loop of its own.
+                QTimer::singleShot(0, fonts->findChild<QPushButton*>("ColourButton"), &QPushButton::click);
+                step = 1;
+            } else if (step == 1 && qobject_cast<QColorDialog*>(modal)) {
+                auto* colours = qobject_cast<QColorDialog*>(modal);
+                colours->setCurrentColor(QColor(0, 0, 255));
+                colours->accept();
+                step = 2;
+            } else if (step == 2 && fonts) {
+                fonts->accept();
+                step = 3;
+            }
+        });
+        script->start(20);
+        // A failing step must not leave the dialog waiting for ever.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            while (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        watchdog.start(10000);
+        form.FormatCharacter();
+        delete script;
+        QVERIFY(controlsShown);
+        QCOMPARE(step, 3);
+        QCOMPARE(family, QFontInfo(QFont("Times New Roman")).family());
+        const CharacterValues now = ReadCharacter(form.Editor()->currentCharFormat(), form.Document());
+        QCOMPARE(QString::fromStdString(now.face), wanted.family());
+        QCOMPARE(now.points, 14.0);
+        QVERIFY(now.bold && now.underline && !now.italic);
+        QCOMPARE(now.colour, 0xFF0000);
     }
 
     void pageBreakCommandSplitsTheParagraph()
