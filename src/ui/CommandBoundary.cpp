@@ -1,8 +1,9 @@
 #include "CommandBoundary.h"
 
-#include <QAction>
+#include "ui/ErrorDisplay.h"
 
-#include <iostream>
+#include <QAction>
+#include <QApplication>
 
 namespace zeb {
 
@@ -21,17 +22,10 @@ void HandleError(std::exception_ptr error)
 {
     if (!error)
         return;
-    if (g_handler) {
+    if (g_handler)
         g_handler(error);
-        return;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "Unknown error\n";
-    }
+    else
+        ShowException(error, QApplication::font());
 }
 
 bool RunCommand(const std::function<void()>& command)

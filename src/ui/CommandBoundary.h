@@ -15,8 +15,8 @@ namespace zeb {
 
 using ErrorHandler = std::function<void(std::exception_ptr)>;
 
-// Installs the handler and returns the previous one. Without one, an error is written to
-// standard error.
+// Installs the handler and returns the previous one. Without one, an error is shown by the
+// error display (ErrorDisplay.h) in the application's font.
 ErrorHandler SetErrorHandler(ErrorHandler handler);
 void HandleError(std::exception_ptr error);
 

@@ -5,7 +5,7 @@
 #include "reports/dialogs/DialogHints.h"
 #include "reports/dialogs/ReportTypeForm.h"
 #include "ui/ActionPanel.h"
-#include "ui/ErrorDisplay.h"
+#include "ui/CommandBoundary.h"
 #include "windows/DBFindDialog.h"
 #include "windows/EditForm.h"
 
@@ -233,11 +233,7 @@ void TDBForm::ShowState()
 
 void TDBForm::Guarded(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (...) {
-        ReportError(std::current_exception());
-    }
+    RunCommand(action);
     ShowState();
 }
 
@@ -388,7 +384,7 @@ bool TDBForm::Administer(TRespData& record)
     return true;
 }
 
-void TDBForm::ReportError(std::exception_ptr error) { ShowException(error, font()); }
+void TDBForm::ReportError(std::exception_ptr error) { HandleError(error); }
 
 void TDBForm::ShowBusy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
