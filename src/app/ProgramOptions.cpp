@@ -3,6 +3,11 @@
 #include "platform/Product.h"
 #include "platform/WinParam.h"
 
+#include <cstddef>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace zeb {
 
 std::string UsageText()
@@ -47,8 +52,11 @@ ProgramOption ReadProgramOption(const std::vector<std::string>& arguments)
 }
 
 DisplayChoice ChooseDisplay(const std::vector<std::string>& arguments,
-                            const std::function<std::string(const char*)>& environment)
+                            const std::function<std::string(const char*)>& environment,
+                            const std::function<bool(const std::string&)>& xDisplayAnswers)
 {
+    const std::string x = environment("DISPLAY");
+    const bool xDisplay = !x.empty() && xDisplayAnswers(x);
     std::string platform = environment("QT_QPA_PLATFORM");
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "-platform")
@@ -59,9 +67,9 @@ DisplayChoice ChooseDisplay(const std::vector<std::string>& arguments,
     if (plugin == "offscreen" || plugin == "minimal")
         display = false;
     else if (plugin.empty())
-        display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+        display = xDisplay || !environment("WAYLAND_DISPLAY").empty();
     else if (plugin == "xcb")
-        display = !environment("DISPLAY").empty();
+        display = xDisplay;
     else if (plugin.rfind("wayland", 0) == 0)
         display = !environment("WAYLAND_DISPLAY").empty();
     if (display)
@@ -74,12 +82,43 @@ DisplayChoice ChooseDisplay(const std::vector<std::string>& arguments,
     return plugin == "offscreen" || plugin == "minimal" ? DisplayChoice::Unattended : DisplayChoice::Missing;
 }
 
+bool LocalXDisplayAnswers(const std::string& display)
+{
+    const auto colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix")
+        return true;
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    // X servers listen on a socket in the abstract namespace and on one in /tmp/.X11-unix.
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        path.copy(address.sun_path + offset, sizeof address.sun_path - 1 - offset);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        ::close(fd);
+        if (answers)
+            return true;
+    }
+    return false;
+}
+
 std::string NeedsDisplayText()
 {
     return std::string("zeb: ") + product::Name +
-           " needs a display to show its windows, and none is available (DISPLAY is not set, or the\n"
-           "platform shows nothing). Start it on a desktop, or run it unattended with /XA, which confirms\n"
-           "every dialog by itself and writes its messages to standard error.\n";
+           " needs a display to show its windows, and none is available (DISPLAY is not set or names\n"
+           "a display that does not answer, or the platform shows nothing). Start it on a desktop, or run\n"
+           "it unattended with /XA, which confirms every dialog by itself and writes its messages to\n"
+           "standard error.\n";
 }
 
 } // namespace zeb

@@ -24,11 +24,17 @@ enum class DisplayChoice {
     Missing,       // no display, and the run would wait for a person: refuse to start
 };
 
-// `environment` reads a variable (empty when unset). The platform is QT_QPA_PLATFORM or the
-// value after "-platform" among the arguments; without one, DISPLAY or WAYLAND_DISPLAY must
-// name a display. Offscreen and minimal show nothing, so they count as no display.
+// `environment` reads a variable (empty when unset); `xDisplayAnswers` tells whether an X
+// display named as DISPLAY names it can be reached. The platform is QT_QPA_PLATFORM or the value
+// after "-platform" among the arguments; without one, DISPLAY (a display that answers) or
+// WAYLAND_DISPLAY must name a display. Offscreen and minimal show nothing, so they count as none.
 DisplayChoice ChooseDisplay(const std::vector<std::string>& arguments,
-                            const std::function<std::string(const char*)>& environment);
+                            const std::function<std::string(const char*)>& environment,
+                            const std::function<bool(const std::string&)>& xDisplayAnswers);
+
+// Whether an X display on this machine (":0", "unix:1.0") takes connections on its local socket;
+// a display on another host is taken to be there, for the platform to find out.
+bool LocalXDisplayAnswers(const std::string& display);
 
 // The message of DisplayChoice::Missing.
 std::string NeedsDisplayText();

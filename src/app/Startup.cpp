@@ -272,7 +272,7 @@ int RunProgram(int argc, char** argv)
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    const DisplayChoice display = ChooseDisplay(arguments, environment);
+    const DisplayChoice display = ChooseDisplay(arguments, environment, LocalXDisplayAnswers);
     if (display == DisplayChoice::Missing) {
         std::cerr << NeedsDisplayText();
         return 2;

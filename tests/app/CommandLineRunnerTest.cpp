@@ -74,6 +74,19 @@ TEST(CommandLineRunner, OneSwitchPerPassInTheFixedOrder)
     EXPECT_TRUE(runner.CommandsAllowed);
 }
 
+// Nobody can answer the questionnaire without a display: "/A" is an error there, which ends the
+// run before the administration starts; the switches after it are not carried out.
+TEST(CommandLineRunner, WithoutADisplayAdministrationIsAnError)
+{
+    CommandLineRunner runner(Line({"/A", "/RB", "/XA"}));
+    runner.WithoutDisplay = true;
+    RecordingTarget target;
+    EXPECT_THROW(runner.RunNext(target), ZebError);
+    EXPECT_FALSE(runner.CommandsAllowed);
+    EXPECT_FALSE(runner.RunNext(target));
+    EXPECT_TRUE(target.calls.empty());
+}
+
 TEST(CommandLineRunner, ReportsToTheOutputWindowBringItForward)
 {
     CommandLineRunner runner(Line({"/RB"}));

@@ -183,16 +183,21 @@ TEST(Program, HelpAndVersionPrintWithoutADisplay)
 TEST(Program, WithoutADisplayOnlyUnattendedRunsStart)
 {
     TempDir dir;
-    for (const ProcessOptions& options : {WithoutDisplay(dir.Path()), Options(dir.Path())}) {
+    // No display at all, a display that does not answer, and the offscreen platform asked for.
+    ProcessOptions deadDisplay = WithoutDisplay(dir.Path());
+    deadDisplay.environment["DISPLAY"] = ":59999";
+    for (const ProcessOptions& options : {WithoutDisplay(dir.Path()), deadDisplay, Options(dir.Path())}) {
         const auto refused = RunProcess(BinPath("zeb"), {"/RB"}, options);
         EXPECT_EQ(refused.exitCode, 2);
         EXPECT_NE(refused.err.find("needs a display"), std::string::npos) << refused.err;
         EXPECT_EQ(refused.err.find("Aborted"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(SettingsFile(dir)));
     }
-    const auto unattended = RunProcess(BinPath("zeb"), {"/XA"}, WithoutDisplay(dir.Path()));
-    EXPECT_EQ(unattended.exitCode, 0) << unattended.err;
-    EXPECT_TRUE(std::filesystem::exists(SettingsFile(dir)));
+    for (const ProcessOptions& options : {WithoutDisplay(dir.Path()), deadDisplay}) {
+        const auto unattended = RunProcess(BinPath("zeb"), {"/XA"}, options);
+        EXPECT_EQ(unattended.exitCode, 0) << unattended.err;
+        EXPECT_TRUE(std::filesystem::exists(SettingsFile(dir)));
+    }
 }
 
 // With a display the program keeps its interactive way: a command-line run that stops (here the
