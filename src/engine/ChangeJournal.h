@@ -26,6 +26,12 @@
 //     (also when the commit itself fails). It returns true when the operation ended as planned
 //     (committed, or rolled back: the status then holds the failure) and false when a rollback
 //     was needed and could not be done.
+//
+// A transaction (Engine.h: BeginTransaction .. CommitTransaction) makes the operations between
+// its begin and its end one change: EndOperation of a successful operation inside it keeps what
+// was logged, and the commit at EndTransaction writes it all; a failed operation inside it, the
+// rollback at EndTransaction, or a crash before the commit undo every operation of the
+// transaction. EndTransaction returns as EndOperation does.
 
 #include <cstdint>
 
@@ -45,6 +51,9 @@ public:
     virtual bool BeforeLoggedPageWrite(TableState& table) = 0;
     virtual bool BeforeTableWrite(TableState& table) { return true; }
     virtual bool EndOperation(TableState& table, bool succeeded) = 0;
+    virtual void BeginTransaction() {}
+    virtual bool InTransaction() const { return false; }
+    virtual bool EndTransaction(TableState& table, bool commit) { return true; }
 };
 
 } // namespace zeb::engine

@@ -33,6 +33,10 @@
 //   0x7FFFFFFF - s              station byte of station s (one attempt)
 //   0x7FFF0001 .. 0x7FFFFFFF    station test: free only when no station holds its byte (one
 //                               attempt, released at once)
+//   3 .. 3 + 663 - 1            a reader (read-only, no coordination, beside network
+//                               stations): a shared lock over the open guard and every slot,
+//                               held while it has the table open; no station opens or changes
+//                               the table meanwhile (long)
 // Record locks lie in the data file: the first 4 bytes of the record (Sharing.h).
 
 #include "engine/TableState.h"
@@ -51,6 +55,9 @@ inline constexpr int64_t StationByteBase = 0x7FFFFFFF;
 inline constexpr int64_t StationTestOffset = 0x7FFF0001;
 inline constexpr int64_t StationTestLength = 65535;
 inline constexpr int NetworkStations = 50;
+// A reader's region: the open guard and every slot of the longest slots there can be (101 keys
+// and data header: 13 bytes each), so that it covers every table lock whatever the key count.
+inline constexpr int64_t ReaderRegionLength = (((100 + 1) >> 3) + 1) * (NetworkStations + 1);
 } // namespace coordination
 
 inline int SlotLength(int keyCount) { return ((keyCount + 1) >> 3) + 1; }

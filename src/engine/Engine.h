@@ -39,7 +39,8 @@
 //   every change: LockTable; reads, AddRecord / AddKey / DeleteKey / DeleteRecord; UnlockTable
 //     (each of the four changes is atomic: it commits at its end, or is rolled back at once and
 //     reports 10001..10004; a crash inside one is undone by the next station to open, lock or
-//     read; two changes under one lock, such as a record and its key, are two such units);
+//     read); changes that belong together, such as a record and its key, run inside
+//     BeginTransaction / CommitTransaction and are then one such unit;
 //   reads outside a table lock take a temporary read lock by themselves (ReadRecord with the
 //     locked flag false, FindKey, NextKey, PrevKey, ResetKeyCursor);
 //   a record being edited: LockRecord, ReadRecord / WriteRecord with the locked flag true,
@@ -76,6 +77,29 @@ bool EngineStarted();
 // keys; 10055 a key length not in 1..30 (checked before anything is touched); 10140 while
 // any of the table's files is held open (a station has the table open).
 void CreateTable(const std::string& name, int32_t recordLength, const std::vector<KeyDescription>& keys);
+// The path of one of a table's files: the ";" part that names it with the file's extension, in
+// the letter case found on disk (as the engine names it when there is no such file). Sets no
+// status.
+std::string TableFilePath(const std::string& name, TableFile file);
+
+// Keeps stations out of a closed table while the object lives: this process holds the table's
+// data file exclusively, so that no station can open the table (for a client replacing the
+// file's contents). When a station has the table open already, nothing is held and InUse() is
+// true. Sets no status.
+class TableExclusion {
+public:
+    explicit TableExclusion(const std::string& name);
+    ~TableExclusion();
+    TableExclusion(const TableExclusion&) = delete;
+    TableExclusion& operator=(const TableExclusion&) = delete;
+
+    bool InUse() const { return m_inUse; }
+
+private:
+    int m_handle = -1;
+    bool m_inUse = false;
+};
+
 // Deletes the index, coordination and data files; only the last deletion's failure counts.
 // 10140, and nothing deleted, while any of them is held open.
 void DeleteTableFiles(const std::string& name);
@@ -110,6 +134,18 @@ void UnlockRecord(TableHandle handle, int32_t recordNumber);
 void UnlockAllRecords(TableHandle handle);
 bool KeyChangedElsewhere(TableHandle handle, int keyNumber);
 
+// Transactions (a table in safe mode; on a shared table under the table lock, 10398): the
+// modifying operations between BeginTransaction and CommitTransaction are one change. Nothing
+// is committed before CommitTransaction; a crash before it, a failed operation inside it (which
+// then reports its rolled-back code 10001..10004 and ends the transaction), RollbackTransaction,
+// or an UnlockTable or CloseTable while it is open put back everything it changed. On a table
+// without safe mode the operations commit as they always do, and a rollback of a changed table
+// leaves it to be rebuilt. A second BeginTransaction continues the open one; Commit and Rollback
+// without an open transaction do nothing. 10065 on a read-only table.
+void BeginTransaction(TableHandle handle);
+void CommitTransaction(TableHandle handle);
+void RollbackTransaction(TableHandle handle);
+
 // An integrity check for tests and tools; changes nothing. Looks at the data header against
 // the file's size, the data free chain, and for every key its header, free chain, tree order,
 // page fill, leaf depth, EntryCount and that every page is in the tree or on the free chain;
@@ -119,6 +155,8 @@ bool KeyChangedElsewhere(TableHandle handle, int keyNumber);
 std::vector<std::string> VerifyTable(TableHandle handle, bool recordsInKeys = false);
 
 int32_t RecordLength(TableHandle handle);
+// The number of keys (KeyCount of the data header).
+int TableKeyCount(TableHandle handle);
 // HighestRecord + 1: the slots of the data file, header included.
 int32_t RecordSlots(TableHandle handle);
 std::string TableName(TableHandle handle);
@@ -127,10 +165,12 @@ std::string TableName(TableHandle handle);
 int32_t AddRecord(TableHandle handle, const void* record);
 void DeleteRecord(TableHandle handle, int32_t recordNumber);
 void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool locked);
-// As ReadRecord; when another station's lock keeps the first 4 bytes from being read, the
-// rest is read and the status is ok false with 10205, and the buffer may be used.
+// As ReadRecord; when another station's lock keeps the first 4 bytes from being read (a system
+// with mandatory locks refuses the read), the rest is read and the status is ok false with
+// 10205, and the buffer may be used. Every other failure is reported as ReadRecord reports it.
 void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer);
-// Overwrites a record in place; 10135 when the record is on the free chain (deleted).
+// Overwrites a record in place; 10130 for record 0; 10135 when the record is above
+// HighestRecord or on the free chain (deleted).
 void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, bool locked);
 
 // Key operations on key 1..KeyCount. Key strings longer than 30 bytes are cut to 30.

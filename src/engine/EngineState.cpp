@@ -78,6 +78,10 @@ TableOperation::~TableOperation()
             bool ended = table.journal->EndOperation(table, succeeded);
             if (!status::Ok() && ended && m_rolledBackCode != 0)
                 status::Remap(m_rolledBackCode);
+            // A commit of the transaction that fails and is rolled back reports the code of
+            // its last operation, rolled back with the rest.
+            if (status::Ok() && table.journal->InTransaction())
+                table.transactionRolledBackCode = m_rolledBackCode;
         } else if (!succeeded && m_changing) {
             table.damaged = true;
         }

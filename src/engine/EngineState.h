@@ -73,4 +73,9 @@ bool BeginGlobalOperation();
 // modified flag and, outside safe mode, writes InUse = 1 at once.
 bool MarkModified(TableState& table);
 
+// Ends the table's open transaction, if any: commits it, or puts back everything it changed
+// (Transactions.cpp). Used by the public calls and by the unlock and close, which roll back a
+// transaction left open. False when the status holds a failure.
+bool EndOpenTransaction(TableState& table, bool commit);
+
 } // namespace zeb::engine

@@ -14,6 +14,10 @@ struct EngineStatus {
     // (see OsOperation in FileLayer.h) and the operating system's error number. For diagnostics.
     uint16_t osOperation = 0;
     uint32_t osError = 0;
+    // The operating system's error number behind the failure the status reports now: 0 when
+    // there is no failure or it did not come from the file system. Unlike osError it always
+    // belongs to the current code, so that a message can give the system's reason with it.
+    uint32_t systemError = 0;
 };
 
 // The process-wide status.
@@ -32,7 +36,8 @@ bool Fail(int32_t code);
 void Remap(int32_t code);
 // Forgets a failure (the steps that tolerate one, such as reading past another's lock).
 void Clear();
-// Records the OS operation and error of a failure, keeping the first since the last clearing.
+// Records the OS operation and error of a failure, keeping the first since the last clearing;
+// the failure recorded next (Fail) takes the error as its systemError.
 void RecordOsFailure(uint16_t operation, uint32_t osError);
 void ClearOsFields();
 inline bool Ok() { return Status().ok; }

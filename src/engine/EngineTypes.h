@@ -16,4 +16,7 @@ struct KeyDescription {
     bool allowDuplicates = false;
 };
 
+// The files of a table (see TableNames.h for their names).
+enum class TableFile { Data, Index, Coordination, Save, Message };
+
 } // namespace zeb::engine

@@ -104,6 +104,18 @@ bool FileRead(DiskFile& file, int64_t offset, void* buffer, size_t count)
     return true;
 }
 
+bool FileReadLocked(DiskFile& file, int64_t offset, void* buffer, size_t count, bool& lockConflict)
+{
+    size_t done = 0;
+    const int error = CurrentFileSystem().ReadAt(file.handle, offset, buffer, count, done);
+    lockConflict = error == EAGAIN || error == EACCES;
+    if (error)
+        return Failed(OsOperation::Read, Kind::Handle, error);
+    if (done < count)
+        return status::Fail(Code::ShortRead);
+    return true;
+}
+
 bool FileReadUpTo(DiskFile& file, int64_t offset, void* buffer, size_t count, size_t& done)
 {
     done = 0;

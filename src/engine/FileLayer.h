@@ -61,6 +61,9 @@ bool FileOpenSharedWaiting(const std::string& path, Access access, DiskFile& fil
 // The handle is given up even when the close fails.
 bool FileClose(DiskFile& file);
 bool FileRead(DiskFile& file, int64_t offset, void* buffer, size_t count);
+// As FileRead; `lockConflict` tells whether the read was refused because another handle holds
+// a lock on the bytes (a system with mandatory locks refuses such a read with EAGAIN or EACCES).
+bool FileReadLocked(DiskFile& file, int64_t offset, void* buffer, size_t count, bool& lockConflict);
 // As FileRead, but reading fewer bytes than asked (the end of the file) is no failure: `done`
 // tells how many were read.
 bool FileReadUpTo(DiskFile& file, int64_t offset, void* buffer, size_t count, size_t& done);

@@ -199,12 +199,51 @@ void DeleteTableFiles(const std::string& name)
     FileDelete(ExistingCaseVariant(files.data));
 }
 
+std::string TableFilePath(const std::string& name, TableFile file)
+{
+    const TableNameParts parts = SplitTableName(name);
+    switch (file) {
+    case TableFile::Data:
+        return ExistingCaseVariant(WithExtension(parts.data, Extension::Data));
+    case TableFile::Index:
+        return ExistingCaseVariant(WithExtension(parts.index, Extension::Index));
+    case TableFile::Coordination:
+        return ExistingCaseVariant(WithExtension(parts.data, Extension::Coordination));
+    case TableFile::Save:
+        return ExistingCaseVariant(WithExtension(parts.save, Extension::Save));
+    case TableFile::Message:
+        return ExistingCaseVariant(WithExtension(parts.data, Extension::Message));
+    }
+    return {};
+}
+
+TableExclusion::TableExclusion(const std::string& name)
+{
+    const int error = CurrentFileSystem().Open(TableFilePath(name, TableFile::Data), Access::ReadWrite, Share::Exclusive,
+        Disposition::OpenExisting, m_handle);
+    if (error != 0)
+        m_handle = -1;
+    m_inUse = error == ShareRefused;
+}
+
+TableExclusion::~TableExclusion()
+{
+    if (m_handle >= 0)
+        CurrentFileSystem().Close(m_handle);
+}
+
 bool IsTableOpen(TableHandle handle) { return IsRegistered(handle) && handle->signature == OpenTableSignature; }
 
 int32_t RecordLength(TableHandle handle)
 {
     TableOperation op(handle, Needs::Nothing);
     return op.Ok() ? op.Table().dataHeader.recordLength : 0;
+}
+
+int TableKeyCount(TableHandle handle)
+{
+    TableOperation op(handle, Needs::Nothing);
+    return op.Ok() ? op.Table().KeyCount() : 0;
 }
 
 int32_t RecordSlots(TableHandle handle)

@@ -1,7 +1,10 @@
 #pragma once
 // Internal pieces of opening and closing tables that the sharing code reuses.
 
+#include "engine/EngineTypes.h"
 #include "engine/TableState.h"
+
+#include <string>
 
 namespace zeb::engine {
 
@@ -13,6 +16,11 @@ bool CommitTableChanges(TableState& table);
 // removes it from the open list, without writing anything. False (10160) when a file could not
 // be closed; everything is still done.
 bool ReleaseTable(TableState* table);
+
+// Opens a table exclusively, without network or safe mode, although its InUse mark is set: the
+// reindex sets it while it fills the keys, so that nobody else opens the table before they are
+// whole.
+void OpenTableBeingRebuilt(TableHandle& handle, const std::string& name);
 
 // CloseTable's work on an open table: locks given up, changes committed, files closed. False
 // when it stopped before releasing the table (the table stays open).

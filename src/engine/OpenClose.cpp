@@ -12,8 +12,13 @@
 //   4. Open the data file (shared with network), read its header (more than 100 keys 10060),
 //      open the index file and read every key header (unusable 10010), refuse a table marked
 //      in use (10010), put the handle on the open list.
+//      A reader (read-only and no coordination, with network in a network engine: a station
+//      whose user may only read the files) takes a shared lock over the open guard and every
+//      slot instead, waiting as for a long lock (10330), and keeps it until the table is closed:
+//      no station can open or change the table while the reader reads it without locks.
 //   5. Work out the coordination file's state (Coordination.h). A read-only open refuses a
-//      file that is needed or not clean (10440).
+//      file that is needed or not clean (10440); a reader accepts an active one (stations may
+//      have the table open, but none is changing it), never one that needs recovery.
 //   6. Not active, network with coordination: no station may be at work. Either no station is
 //      present, or (a station stopped inside a change while others had the table open) none
 //      holds a lock on its slot: every slot is locked for the rest of the open, as a table lock
@@ -24,8 +29,8 @@
 //   9. Network requested, and clean or recovered: write the station slots (this station's
 //      zero, every other one all ones).
 //  10. Give the open guard back (10342).
-//  11. A coordination file that is not needed is closed, and deleted when the open is
-//      read-write and the file existed before.
+//  11. A coordination file that is not needed is closed (a reader keeps it for its lock), and
+//      deleted when the open is read-write and the file existed before.
 //  12. Safe mode gets its undo log; the handle becomes valid.
 //
 // The state is read from the file once the open guard is held, so that a station that
@@ -33,7 +38,7 @@
 // a failed open is deleted only when no other handle holds it (another station may have
 // opened the new file in the meantime).
 //
-// CloseTable: with network data the record locks are given up (10323) and a held table or read
+// CloseTable: a transaction left open is rolled back; with network data the record locks are given up (10323) and a held table or read
 // lock released as UnlockTable does (10322); a table changed outside the table lock and not in
 // safe mode is committed under a short table lock. Without network and without safe mode a
 // read-write table writes its dirty pages and headers with InUse 0. Then the station number is
@@ -165,8 +170,9 @@ bool OpenCoordination(OpenProgress& progress, Access access, Share share, bool n
         && OpenExistingCoordination(table, access, share);
 }
 
-// Step 4: data file, index file, the open list.
-bool OpenDataAndIndex(OpenProgress& progress, Access access, Share share)
+// Step 4: data file, index file, the open list. `acceptInUse`: the reindex opens the table it
+// is repairing.
+bool OpenDataAndIndex(OpenProgress& progress, Access access, Share share, bool acceptInUse)
 {
     TableState& table = *progress.table;
     if (!FileOpen(table.files.data, access, share, Disposition::OpenExisting, table.data))
@@ -188,7 +194,7 @@ bool OpenDataAndIndex(OpenProgress& progress, Access access, Share share)
             return false;
         }
     }
-    if (inUse == 1)
+    if (inUse == 1 && !acceptInUse)
         return status::Fail(Code::MustRebuild);
     try {
         Engine().openTables.push_back(&table);
@@ -199,7 +205,7 @@ bool OpenDataAndIndex(OpenProgress& progress, Access access, Share share)
     return true;
 }
 
-bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
+bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination, bool acceptInUse)
 {
     TableState& table = *progress.table;
     const EngineState& engine = Engine();
@@ -208,6 +214,7 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
     const bool withNetwork = network && engine.mode == NetworkMode;
     const bool needed = withNetwork ? !noCoordination : safeMode;
     const bool coordinated = withNetwork && !noCoordination;
+    const bool reader = readOnly && withNetwork && noCoordination;
     table.options.network = withNetwork;
     const Access access = readOnly ? Access::ReadOnly : Access::ReadWrite;
     const Share share = withNetwork ? Share::Shared : Share::Exclusive;
@@ -221,8 +228,12 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
             return status::Fail(Code::OpenGuardRefused);
         progress.guardHeld = true;
     }
+    if (reader && table.coordination.IsOpen()
+        && !LockRegion(table.coordination, coordination::OpenGuardOffset, coordination::ReaderRegionLength, LockTiming::Step,
+            LockTiming::Long))
+        return status::Fail(Code::TableLockRefused);
     // 4. Data and index files.
-    if (!OpenDataAndIndex(progress, access, share))
+    if (!OpenDataAndIndex(progress, access, share, acceptInUse))
         return false;
     // 5. State of the coordination file.
     const int slotLength = SlotLength(table.KeyCount());
@@ -230,7 +241,8 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
     if (table.coordination.IsOpen()) {
         if (!ReadCoordinationState(table, slotLength, withNetwork, state))
             return false;
-        if (readOnly && (needed || state != CoordinationState::Clean))
+        const bool readable = state == CoordinationState::Clean || (reader && state == CoordinationState::Active);
+        if (readOnly && (needed || !readable))
             return status::Fail(Code::ReadOnlyOpenRefused);
     }
     // 6. Nobody else may be at work when the file is to be initialised or recovered. Stations
@@ -272,7 +284,7 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
             return status::Fail(Code::OpenGuardUnlockFailed);
     }
     // 11. A coordination file that is not needed goes.
-    if (table.coordination.IsOpen() && !needed) {
+    if (table.coordination.IsOpen() && !needed && !reader) {
         if (!FileClose(table.coordination))
             return false;
         if (!readOnly && progress.coordinationExisted && !FileDelete(table.files.coordination))
@@ -292,8 +304,10 @@ bool OpenSteps(OpenProgress& progress, bool network, bool noCoordination)
 
 } // namespace
 
-void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool network, bool safeMode,
-    bool noCoordination)
+namespace {
+
+void Open(TableHandle& handle, const std::string& name, bool readOnly, bool network, bool safeMode, bool noCoordination,
+    bool acceptInUse)
 {
     handle = nullptr;
     if (!BeginGlobalOperation())
@@ -322,7 +336,7 @@ void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool
     table.options.safeMode = safeMode;
     table.options.noCoordination = noCoordination;
 
-    if (!OpenSteps(progress, network, noCoordination)) {
+    if (!OpenSteps(progress, network, noCoordination, acceptInUse)) {
         Undo(progress);
         return;
     }
@@ -330,8 +344,24 @@ void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool
     handle = progress.table.release();
 }
 
+} // namespace
+
+void OpenTable(TableHandle& handle, const std::string& name, bool readOnly, bool network, bool safeMode,
+    bool noCoordination)
+{
+    Open(handle, name, readOnly, network, safeMode, noCoordination, false);
+}
+
+void OpenTableBeingRebuilt(TableHandle& handle, const std::string& name)
+{
+    Open(handle, name, false, false, false, false, true);
+}
+
 bool CloseOpenTable(TableState& table)
 {
+    // A transaction left open is put back (a shared table does it as its lock is given up).
+    if (!table.network && !EndOpenTransaction(table, false))
+        return false;
     if (table.network && !ReleaseLocksForClose(table))
         return false;
     // A table without network commits at the close; one with network data and no coordination

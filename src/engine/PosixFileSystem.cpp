@@ -47,6 +47,12 @@ int PosixFileSystem::Open(const std::string& path, Access access, Share share, D
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0)
         return errno;
+    // A folder opens for reading; it is no file the engine can use.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
     // The share check comes before truncation, so that a refused create-always leaves the
     // other holder's file intact.
     if (int error = TakeShareLock(fd, access, share)) {

@@ -8,7 +8,9 @@
 //   3. The new index: the message, index and coordination files of the name are deleted and the
 //      index file is created empty with the given keys (the key checks of CreateTable: 10020,
 //      10050, 10055). The data file is left alone.
-//   4. The data header is patched: KeyCount = number of keys, InUse = 0.
+//   4. The data header is patched: KeyCount = number of keys, InUse = 1. The table is not
+//      whole until every key is filled: stopped in the middle (a crash, a failure), it must be
+//      rebuilt before it is opened, never opened with some of its keys missing.
 //   5. The table is opened exclusively without network or safe mode; record blocks for input.
 //   6. For each key k = 1..n, one pass over records 1, 2, 3 ... to the last whole record,
 //      skipping records whose first 4 bytes are not zero:
@@ -20,7 +22,8 @@
 //           built anew) and the record is deleted, so later passes skip it;
 //        d. any other failure stops the reindex with its code;
 //        e. progress is reported.
-//   7. The message file and the table are closed.
+//   7. The message file and the table are closed; the close writes InUse = 0. After a failure
+//      InUse stays 1.
 
 #include "engine/Bytes.h"
 #include "engine/DataFile.h"
@@ -28,6 +31,7 @@
 #include "engine/EngineState.h"
 #include "engine/FileLayer.h"
 #include "engine/IndexFile.h"
+#include "engine/Lifecycle.h"
 #include "engine/Rebuild.h"
 #include "engine/RebuildSupport.h"
 #include "engine/RecordBlocks.h"
@@ -140,7 +144,7 @@ bool PrepareIndex(DiskFile& data, const TableFiles& files, const std::string& me
         return false;
     uint8_t patch[5];
     bytes::PutInt32(patch, static_cast<int32_t>(keys.size()));
-    patch[4] = 0;
+    patch[4] = 1;
     return FileWrite(data, 16, patch, sizeof patch);
 }
 
@@ -260,7 +264,7 @@ void ReindexTable(const std::string& name, const std::vector<KeyDescription>& ke
     run.builder = &builder;
     run.deleteDuplicates = deleteDuplicates;
     run.messages = &messages;
-    OpenTable(run.table, name, false, false, false, false);
+    OpenTableBeingRebuilt(run.table, name);
     if (!status::Ok())
         return;
     bool done = run.reader.Setup(run.table->dataHeader.recordLength, true) && FillKeys(run, static_cast<int>(keys.size()));
@@ -268,6 +272,7 @@ void ReindexTable(const std::string& name, const std::vector<KeyDescription>& ke
         *messageFileWritten = messages.Opened();
     done = messages.Close() && done;
     if (!done) {
+        run.table->damaged = true; // the keys are not whole: InUse stays set
         CloseAfterFailure(run.table);
         return;
     }

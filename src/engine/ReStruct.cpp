@@ -1,8 +1,12 @@
 // RestructureTable: the kept records of a data file copied into a fresh one.
 //
 //   1. A record length above 65535: 10412 (below 21: 10020).
-//   2. Save file and data file both there: 10465, nothing touched (an earlier run left its
-//      save file; it must be looked at before anything replaces it).
+//   2. Save file and data file both there: an earlier run stopped between its rename and the
+//      deletion of its save file. When the save file is a whole data file of this record length
+//      and the data file is that run's copy (no keys: a restructure makes none; or not even a
+//      whole header), the copy is deleted and this run continues from the save file. Otherwise
+//      10465 and nothing is touched: the two files must be looked at before anything replaces
+//      either.
 //   3. The data file becomes the save file. It is first opened exclusively and held across the
 //      rename: a station that has the table open keeps a rename from going through (10399),
 //      and the handle serves as the save file afterwards. No data file but a save file: an
@@ -21,6 +25,7 @@
 //      file renamed back to the data file (copied back when the rename fails) - unless the run
 //      continued from an old save file, which then stays for the next run.
 
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/EngineState.h"
 #include "engine/FileLayer.h"
@@ -46,12 +51,48 @@ struct RestructureRun {
     TableHandle table = nullptr;
 };
 
-// Steps 2 and 3: the save file in place and open.
-bool TakeSaveFile(RestructureRun& run)
+// The data header of a file, when the file holds one whole.
+bool PeekDataHeader(const std::string& path, DataDescriptor& header, int64_t& size)
 {
-    const bool dataExists = FileExists(run.dataPath);
-    if (dataExists && FileExists(run.savePath))
-        return status::Fail(Code::SaveAndDataFilePresent);
+    FileSystem& fs = CurrentFileSystem();
+    FileSystem::Handle handle = -1;
+    if (fs.Open(path, Access::ReadOnly, Share::Shared, Disposition::OpenExisting, handle) != 0)
+        return false;
+    uint8_t bytes[DataHeaderBytes];
+    size_t done = 0;
+    const bool read = fs.ReadAt(handle, 0, bytes, sizeof bytes, done) == 0 && done == sizeof bytes
+        && fs.Size(handle, size) == 0;
+    fs.Close(handle);
+    if (read)
+        DecodeDataHeader(bytes, header);
+    return read;
+}
+
+// Step 2: an earlier run's save file holds every record, and the data file is only the copy
+// that run had begun.
+bool EarlierCopyToDiscard(const RestructureRun& run, int32_t oldLength)
+{
+    DataDescriptor save;
+    int64_t saveSize = 0;
+    if (!PeekDataHeader(run.savePath, save, saveSize) || save.recordLength != oldLength || saveSize < oldLength)
+        return false;
+    DataDescriptor copy;
+    int64_t copySize = 0;
+    return !PeekDataHeader(run.dataPath, copy, copySize) || copy.keyCount == 0;
+}
+
+// Steps 2 and 3: the save file in place and open.
+bool TakeSaveFile(RestructureRun& run, int32_t oldLength)
+{
+    bool dataExists = FileExists(run.dataPath);
+    if (dataExists && FileExists(run.savePath)) {
+        if (!EarlierCopyToDiscard(run, oldLength))
+            return status::Fail(Code::SaveAndDataFilePresent);
+        DeleteTableFiles(run.name);
+        if (!status::Ok())
+            return false;
+        dataExists = false;
+    }
     if (dataExists) {
         if (!FileOpen(run.dataPath, Access::ReadWrite, Share::Exclusive, Disposition::OpenExisting, run.save)) {
             if (Status().code == Code::FileSystemError)
@@ -185,7 +226,7 @@ void RestructureTable(const std::string& name, int32_t oldLength, int32_t newLen
     run.name = name;
     run.dataPath = ExistingCaseVariant(files.data);
     run.savePath = ExistingCaseVariant(WithExtension(SplitTableName(name).save, Extension::Save));
-    if (!TakeSaveFile(run))
+    if (!TakeSaveFile(run, oldLength))
         return;
     if (!CopyRecords(run, oldLength, newLength, filter)) {
         Undo(run);

@@ -13,7 +13,8 @@
 // Files (see TableNames.h for the ";" parts of a name):
 //   save file     the old data file, renamed to the extension SAV while a restructure copies
 //                 from it; deleted when the copy is complete. A save file left by an
-//                 interrupted run (and no data file) is continued from.
+//                 interrupted run (with no data file, or beside that run's partial copy) is
+//                 continued from.
 //   message file  the data file's name with the extension MSG: a text log, written by a
 //                 reindex that meets duplicate keys. Lines end with CR LF:
 //                   Key:<key> KeyNr: k Ref: n not added
@@ -73,14 +74,15 @@ void SetProgressHook(ProgressHook hook);
 // `newLength`-byte records. On success the save file is gone, the table has no keys and no
 // index or coordination file, and FirstFree is -1. On failure the new files are deleted and the
 // old data file is put back (unless the run continued from a save file, which is then left for
-// the next run).
+// the next run). A save file left beside that run's partial copy (a data file without keys) is
+// continued from as well, the partial copy deleted first; beside a data file with keys: 10465.
 void RestructureTable(const std::string& name, int32_t oldLength, int32_t newLength, const RecordFilter& filter);
 
 // Creates a fresh index file with `keys` and fills it from the live records in data-file order,
 // key by key. A duplicate key (10230) is written to the message file and not added; with
 // `deleteDuplicates` the record is deleted as well. `messageFileWritten`, when given, tells
-// whether the message file was written. On failure the index is partly filled; a new reindex
-// replaces it.
+// whether the message file was written. Until the keys are whole the data file is marked in
+// use: a table whose reindex failed or was stopped opens only after a new reindex (10010).
 void ReindexTable(const std::string& name, const std::vector<KeyDescription>& keys, const KeyBuilder& builder,
     bool deleteDuplicates, bool* messageFileWritten = nullptr);
 

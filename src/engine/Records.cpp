@@ -7,6 +7,24 @@
 
 namespace zeb::engine {
 
+namespace {
+
+// The record is one the header counts (1..HighestRecord) and not on the free chain (its first
+// 4 bytes are zero); else 10135.
+bool LiveRecord(TableState& table, int32_t recordNumber)
+{
+    if (recordNumber < 1 || recordNumber > table.dataHeader.highestRecord)
+        return status::Fail(Code::RecordNumberOutOfRange);
+    uint8_t link[4];
+    if (!FileRead(table.data, SlotOffset(table, recordNumber), link, sizeof link))
+        return false;
+    if (bytes::GetInt32(link) != 0)
+        return status::Fail(Code::RecordNumberOutOfRange);
+    return true;
+}
+
+} // namespace
+
 int32_t AddRecord(TableHandle handle, const void* record)
 {
     TableOperation op(handle, Needs::Modify | Needs::TableLock, 0, Code::AddRecordRolledBack);
@@ -33,20 +51,8 @@ void DeleteRecord(TableHandle handle, int32_t recordNumber)
     if (!op.Ok())
         return;
     TableState& table = op.Table();
-    if (recordNumber < 1 || recordNumber > table.dataHeader.highestRecord) {
-        status::Fail(Code::RecordNumberOutOfRange);
-        return;
-    }
-    // A record whose first 4 bytes are not zero is already on the free chain; pushing it again
-    // would tie the chain into a loop.
-    uint8_t link[4];
-    if (!FileRead(table.data, SlotOffset(table, recordNumber), link, sizeof link))
-        return;
-    if (bytes::GetInt32(link) != 0) {
-        status::Fail(Code::RecordNumberOutOfRange);
-        return;
-    }
-    if (!MarkModified(table))
+    // A record on the free chain pushed onto it again would tie the chain into a loop.
+    if (!LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
     FreeRecord(table, recordNumber);
 }
@@ -67,9 +73,11 @@ void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
         return;
     TableState& table = op.Table();
     const auto length = static_cast<size_t>(table.dataHeader.recordLength);
-    if (FileRead(table.data, SlotOffset(table, recordNumber), buffer, length))
+    bool lockConflict = false;
+    if (FileReadLocked(table.data, SlotOffset(table, recordNumber), buffer, length, lockConflict))
         return;
-    if (Status().code != Code::FileSystemError && Status().code != Code::RecordLockRefused)
+    // Any other failure is a failure: the record was not read.
+    if (!lockConflict)
         return;
     // The first 4 bytes are under another station's record lock: read the rest.
     status::Clear();
@@ -87,20 +95,13 @@ void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, b
         status::Fail(Code::RecordNumberZero);
         return;
     }
-    // A deleted record holds the free chain's link in its first 4 bytes. Writing a record over
-    // it would cut the chain (every later addition would meet a damaged chain) and bring the
-    // deleted record back at the next rebuild; a station that locked and read a record just as
-    // another station deleted it would do exactly that.
-    if (recordNumber <= table.dataHeader.highestRecord) {
-        uint8_t link[4];
-        if (!FileRead(table.data, SlotOffset(table, recordNumber), link, sizeof link))
-            return;
-        if (bytes::GetInt32(link) != 0) {
-            status::Fail(Code::RecordNumberOutOfRange);
-            return;
-        }
-    }
-    if (!MarkModified(table))
+    // Only a slot the header counts may be written: a record beyond HighestRecord would make
+    // the file longer than its header says, a slot that is neither live nor free. A deleted
+    // record holds the free chain's link in its first 4 bytes: writing over it would cut the
+    // chain (every later addition would meet a damaged chain) and bring the deleted record back
+    // at the next rebuild; a station that locked and read a record just as another station
+    // deleted it would do exactly that.
+    if (!LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
     FileWrite(table.data, SlotOffset(table, recordNumber), record, static_cast<size_t>(table.dataHeader.recordLength));
 }

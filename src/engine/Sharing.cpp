@@ -261,6 +261,8 @@ void UnlockTable(TableHandle handle)
         return;
     }
 
+    // A transaction still open is not committed by the unlock: what it changed is put back.
+    EndOpenTransaction(table, false);
     // 1. Commit. In safe mode every operation has committed itself already.
     std::vector<uint8_t> bits(static_cast<size_t>(network.slotLength), 0);
     bool everything = false;

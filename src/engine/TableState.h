@@ -113,6 +113,9 @@ struct TableState {
     // inconsistent, so the table is left marked in use when it is closed (see TableOperation).
     bool damaged = false;
     TableOptions options;
+    // BeginTransaction was called and the transaction not yet ended (see Engine.h).
+    bool transaction = false;
+    int32_t transactionRolledBackCode = 0; // of its last operation (10001..10004)
     std::unique_ptr<NetworkData> network;
     // The undo log of safe mode; null when the table is not in safe mode. `undoLog` owns the
     // engine's own (UndoLog.h); tests may point `journal` at another.

@@ -27,16 +27,23 @@ struct Entry {
 
 bool Unreadable() { return status::Fail(Code::UndoLogUnreadable); }
 
+// What the files hold: the record slots after the header, the page rows after row 0.
+struct FileExtent {
+    int64_t dataSlots = 0;
+    int64_t indexRows = 0;
+};
+
 // A header entry must describe this table: same record length and key count, same page
-// geometry, and a free-chain head (and link) that lies inside the file.
-bool FitsTable(const TableState& table, int64_t indexRows, const Entry& entry)
+// geometry, no more records or pages than the files hold (a before-image never names more than
+// the file had), and a free-chain head (and link) that lies inside the file.
+bool FitsTable(const TableState& table, const FileExtent& extent, const Entry& entry)
 {
     const int32_t link = entry.link;
     if (entry.descriptor == 0) {
         DataDescriptor image;
         DecodeDataHeader(entry.body, image);
         if (image.recordLength != table.dataHeader.recordLength || image.keyCount != table.dataHeader.keyCount
-            || image.highestRecord < 0 || image.freeCount < 0)
+            || image.highestRecord < 0 || image.highestRecord > extent.dataSlots || image.freeCount < 0)
             return false;
         bool headInRange = image.firstFree >= 1 && image.firstFree <= image.highestRecord;
         if (!headInRange && image.firstFree != -1)
@@ -49,7 +56,7 @@ bool FitsTable(const TableState& table, int64_t indexRows, const Entry& entry)
     KeyDescriptor image;
     DecodeKeyHeader(entry.body, image);
     if (image.pageBytes != key.pageBytes || image.pageCapacity != key.pageCapacity || image.highestPage < 0
-        || image.highestPage > indexRows || image.freeCount < 0 || image.rootPage < 0 || image.rootPage > image.highestPage)
+        || image.highestPage > extent.indexRows || image.freeCount < 0 || image.rootPage < 0 || image.rootPage > image.highestPage)
         return false;
     bool headInRange = image.firstFree >= 1 && image.firstFree <= image.highestPage;
     if (!headInRange && image.firstFree != -1)
@@ -60,7 +67,7 @@ bool FitsTable(const TableState& table, int64_t indexRows, const Entry& entry)
 // Splits a log into its entries, checking each against the table. Stops at the end tag, or
 // where the log breaks off inside an entry (that entry was being written when the station
 // stopped; what it describes was not changed yet).
-bool ParseLog(const TableState& table, int64_t indexRows, const uint8_t* log, size_t size, std::vector<Entry>& entries)
+bool ParseLog(const TableState& table, const FileExtent& extent, const uint8_t* log, size_t size, std::vector<Entry>& entries)
 {
     size_t at = 0;
     while (at + 2 <= size) {
@@ -74,7 +81,7 @@ bool ParseLog(const TableState& table, int64_t indexRows, const uint8_t* log, si
             entry.descriptor = bytes::GetUInt16(log + at + 2);
             entry.body = log + at + 4;
             entry.link = bytes::GetInt32(log + at + 4 + undo::HeaderImageBytes);
-            if (!FitsTable(table, indexRows, entry))
+            if (!FitsTable(table, extent, entry))
                 return Unreadable();
             entries.push_back(entry);
             at += undo::HeaderEntryBytes;
@@ -97,7 +104,7 @@ bool ParseLog(const TableState& table, int64_t indexRows, const uint8_t* log, si
         entry.body = log + at + 6;
         entry.page = bytes::GetInt32(log + at + 6 + items);
         entry.leftChild = bytes::GetInt32(log + at + 6 + items + 4);
-        if (entry.page < 1 || entry.page > indexRows)
+        if (entry.page < 1 || entry.page > extent.indexRows)
             return Unreadable();
         for (int i = 0; i < entry.tag; ++i) {
             if (entry.body[static_cast<size_t>(i) * stride + 8] > key.keyLength)
@@ -146,16 +153,20 @@ bool WithoutNetwork(const TableState& table) { return !table.options.network; }
 bool Replay(TableState& table, const uint8_t* log, size_t size)
 {
     const bool flushes = WithoutNetwork(table);
-    int64_t indexRows = 0;
+    FileExtent extent;
+    int64_t dataSize = 0;
+    if (!FileSize(table.data, dataSize))
+        return false;
+    extent.dataSlots = dataSize / table.dataHeader.recordLength - 1;
     if (table.KeyCount() > 0) {
         int64_t indexSize = 0;
         if (!FileSize(table.index, indexSize))
             return false;
-        indexRows = indexSize / table.rowWidth - 1;
+        extent.indexRows = indexSize / table.rowWidth - 1;
     }
     std::vector<Entry> entries;
     try {
-        if (!ParseLog(table, indexRows, log, size, entries))
+        if (!ParseLog(table, extent, log, size, entries))
             return false;
     } catch (const std::bad_alloc&) {
         return Unreadable();
@@ -173,7 +184,6 @@ bool Replay(TableState& table, const uint8_t* log, size_t size)
     }
     // An interrupted addition may have grown the data file past the restored header.
     const int64_t slotsEnd = SlotOffset(table, table.dataHeader.highestRecord + 1);
-    int64_t dataSize = 0;
     if (!FileSize(table.data, dataSize) || (dataSize > slotsEnd && !FileWrite(table.data, slotsEnd, nullptr, 0)))
         return false;
     if (!WriteDataHeader(table, false))
@@ -412,6 +422,11 @@ void UndoLog::Forget()
 
 bool UndoLog::EndOperation(TableState& table, bool succeeded)
 {
+    // Inside a transaction a successful operation waits for the transaction's commit; a failed
+    // one ends the transaction with everything it did.
+    if (succeeded && m_transaction)
+        return true;
+    m_transaction = false;
     if (m_entries.empty()) {
         Forget();
         return true;
@@ -427,6 +442,14 @@ bool UndoLog::EndOperation(TableState& table, bool succeeded)
     }
     Forget();
     return rolledBack;
+}
+
+bool UndoLog::EndTransaction(TableState& table, bool commit)
+{
+    if (!m_transaction)
+        return true;
+    m_transaction = false;
+    return EndOperation(table, commit);
 }
 
 bool UndoLog::ReplayNow(TableState& table)

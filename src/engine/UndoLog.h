@@ -47,6 +47,12 @@
 // without network) and the log is cut back to offset 1 (flushed without network). A failed
 // operation is rolled back at once: in memory only when nothing had reached the data or index
 // file yet, otherwise by replaying its entries.
+//
+// Transactions: between BeginTransaction and EndTransaction the operations' entries add up in
+// one log (a page or header is logged once, before its first change in the transaction), and
+// nothing is committed or cut back until the end. A failed operation inside the transaction, a
+// rollback at its end, or a crash before its commit puts back everything since its begin, so
+// that several operations (a record and its key) are there together or not at all.
 
 #include "engine/ChangeJournal.h"
 #include "engine/TableState.h"
@@ -77,6 +83,9 @@ public:
     bool BeforeLoggedPageWrite(TableState& table) override;
     bool BeforeTableWrite(TableState& table) override;
     bool EndOperation(TableState& table, bool succeeded) override;
+    void BeginTransaction() override { m_transaction = true; }
+    bool InTransaction() const override { return m_transaction; }
+    bool EndTransaction(TableState& table, bool commit) override;
 
     // The coordination file now ends at offset 1 (the table lock cut it there), or holds
     // something else (the station slots were written back): the next entry must not follow
@@ -100,6 +109,7 @@ private:
     bool m_flushes;
     bool m_fileEmpty = false;
     bool m_mustReplay = false;
+    bool m_transaction = false;
     std::vector<uint8_t> m_entries; // this operation's entries, in order
     size_t m_written = 0;           // bytes of m_entries already in the file
     bool m_tableWritten = false;    // something reached the data or index file

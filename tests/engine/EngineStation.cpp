@@ -4,7 +4,8 @@
 //   engine_station add <table> <count> <report> [<go> <pause-us>]
 //       opens the table as the program does (network, safe mode), then adds <count> records
 //       the way the keyed store adds them: under the table lock, the next identifier after the
-//       last one in key 1, the record, its key. After each add has been committed it appends
+//       last one in key 1, the record and its key in one transaction. After each add has been
+//       committed it appends
 //       "<identifier> <record number>" to <report>. With <go>, the adds start once that file
 //       exists, and each is followed by a pause of <pause-us> microseconds outside the lock.
 //       Exit 0 when done, 2 on an engine failure (the code is written to the report as
@@ -96,12 +97,18 @@ int Add(const char* name, int count, const char* go, int pauseMicroseconds)
             return Fail("lock");
         std::string id = NextId(table);
         std::string record = RecordFor(id);
+        BeginTransaction(table);
+        if (!Status().ok)
+            return Fail("begin");
         int32_t number = AddRecord(table, record.data());
         if (!Status().ok)
             return Fail("add record");
         AddKey(table, 1, number, id);
         if (!Status().ok)
             return Fail("add key");
+        CommitTransaction(table);
+        if (!Status().ok)
+            return Fail("commit");
         UnlockTable(table);
         if (!Status().ok)
             return Fail("unlock");

@@ -220,8 +220,9 @@ TEST_F(RebuildTest, NeitherDataNorSaveFile)
 }
 
 // A run that stopped part of the way (the program died while copying) leaves the save file and
-// a partial data file: the next run touches neither; once the partial file is removed, a run
-// continues from the save file and gives what the first run would have given.
+// a partial data file: the next run drops the partial copy, continues from the save file and
+// gives what the first run would have given. A data file with keys beside a save file is not a
+// restructure's copy: nothing is touched.
 TEST_F(RebuildTest, InterruptedRestructureContinuesFromItsSaveFile)
 {
     MakeTable(227, 300, {10, 200});
@@ -239,11 +240,16 @@ TEST_F(RebuildTest, InterruptedRestructureContinuesFromItsSaveFile)
     EXPECT_EQ(ReadFileBytes(SaveFile()), original);
 
     const std::string partial = ReadFileBytes(DataFile());
+    EXPECT_LT(partial.size(), original.size());
+    std::string withKeys = partial;
+    withKeys[16] = 1;
+    WriteFileBytes(DataFile(), withKeys);
     RestructureTable(Table(), 227, 227, KeepLive);
     EXPECT_EQ(Code(), Code::SaveAndDataFilePresent);
-    EXPECT_EQ(ReadFileBytes(DataFile()), partial);
+    EXPECT_EQ(ReadFileBytes(DataFile()), withKeys);
+    EXPECT_EQ(ReadFileBytes(SaveFile()), original);
 
-    std::remove(DataFile().c_str());
+    WriteFileBytes(DataFile(), partial);
     RestructureTable(Table(), 227, 227, KeepLive);
     ASSERT_TRUE(Status().ok) << Code();
     EXPECT_FALSE(FileExists(SaveFile()));
@@ -460,7 +466,11 @@ TEST_F(DuplicateTest, KeyBuilderThatFails)
         return number < 2;
     }, true);
     EXPECT_EQ(Code(), Code::KeyBuilderFailed);
-    // The partly filled index is replaced by the next reindex.
+    // The partly filled index is never opened as if it were whole: the table must be rebuilt.
+    TableHandle table = nullptr;
+    OpenTable(table, Table(), false, false, false, false);
+    EXPECT_EQ(Code(), Code::MustRebuild);
+    // The next reindex replaces it.
     ReindexTable(Table(), {{5, false}}, IdFromRecord, true);
     EXPECT_TRUE(Status().ok) << Code();
 }

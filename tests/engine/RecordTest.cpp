@@ -127,6 +127,14 @@ TEST_F(RecordTest, RecordNumberChecks)
 
     WriteRecord(m_table, 0, record.data(), true);
     EXPECT_EQ(Code(), Code::RecordNumberZero);
+    // Beyond HighestRecord there is no slot to write: the file would outgrow its header.
+    before = ReadFileBytes(DataFile());
+    for (int32_t number : {3, 100, -1}) {
+        WriteRecord(m_table, number, record.data(), true);
+        EXPECT_EQ(Code(), Code::RecordNumberOutOfRange) << number;
+    }
+    EXPECT_EQ(ReadFileBytes(DataFile()), before);
+    EXPECT_EQ(VerifyTable(m_table), std::vector<std::string>{});
 
     std::string buffer(Length, '\0');
     ReadRecord(m_table, 3, buffer.data(), true);
@@ -241,7 +249,7 @@ TEST_F(RecordTest, ReadPastLockDeliversTheRestOfTheRecord)
     ScopedFileSystem installed(fs);
     // The whole-record read is refused as a locked region would be; the second read skips the
     // first 4 bytes.
-    fs.FailRead(1, EIO);
+    fs.FailRead(1, EAGAIN);
     std::string buffer(Length, '?');
     ReadRecordPastLock(m_table, 1, buffer.data());
     EXPECT_FALSE(Status().ok);
@@ -253,9 +261,16 @@ TEST_F(RecordTest, ReadPastLockDeliversTheRestOfTheRecord)
     EXPECT_TRUE(Status().ok);
     EXPECT_EQ(buffer, Record(Length, 'a'));
 
-    // A read past the end is no lock: it stays an error.
+    // A read past the end is no lock, nor is a failing disk: they stay errors.
     ReadRecordPastLock(m_table, 2, buffer.data());
     EXPECT_EQ(Code(), Code::ShortRead);
+    fs.Reset();
+    fs.FailRead(1, EIO);
+    buffer.assign(Length, '?');
+    ReadRecordPastLock(m_table, 1, buffer.data());
+    EXPECT_EQ(Code(), Code::FileSystemError);
+    EXPECT_EQ(fs.Reads(), 1) << "nothing more is read";
+    EXPECT_EQ(buffer, std::string(Length, '?'));
 }
 
 } // namespace

@@ -536,11 +536,32 @@ TEST_F(SharingTest, ReadOnlyStationsNeedNoCoordination)
     UnlockTable(reader);
     Close(reader);
 
-    // An active coordination file (another station at work) refuses such an open too.
+    // Beside stations that have the table open (an active coordination file) it reads what
+    // they committed; while it has the table open no station can open or change the table (a
+    // reader takes no lock per read), and afterwards they go on.
     TableHandle writer = OpenStation();
+    ASSERT_EQ(AddUnderLock(writer, "00001"), 1);
+    LockTable(writer);
+    SetLockSleeper([](int) {});
+    OpenTable(reader, Table(), false, true, true, true);
+    EXPECT_EQ(Code(), Code::TableLockRefused) << "not while a station is changing the table";
+    UnlockTable(writer);
+    OpenTable(reader, Table(), false, true, true, true);
+    ASSERT_TRUE(Status().ok) << Code();
+    EXPECT_EQ(FindKey(reader, 1, "00001"), 1);
+    LockTable(writer);
+    EXPECT_EQ(Code(), Code::TableLockRefused);
+    TableHandle late = nullptr;
+    OpenTable(late, Table(), false, true, true, false);
+    EXPECT_EQ(Code(), Code::OpenGuardRefused);
+    Close(reader);
+    EXPECT_EQ(AddUnderLock(writer, "00002"), 2);
+    Close(writer);
+
+    // A change a crashed station left half done must be put back first, which a reader cannot.
+    WriteFileBytes(CoordinationFile(), std::string("\0\x01\x00", 3));
     OpenTable(reader, Table(), false, true, true, true);
     EXPECT_EQ(Code(), Code::ReadOnlyOpenRefused);
-    Close(writer);
 }
 
 TEST_F(SharingTest, ASingleUserEngineLocksWithoutTheSystem)

@@ -157,12 +157,12 @@ TEST_F(StationProcessTest, AStationKilledWhileAddingLosesNothingItReported)
         // The next station opens the table (recovering it when needed) and finds it sound.
         TableHandle table = OpenStation();
         ASSERT_TRUE(IsTableOpen(table));
-        EXPECT_EQ(VerifyTable(table), std::vector<std::string>{});
+        // A record and its key are added in one transaction: never one without the other.
+        EXPECT_EQ(VerifyTable(table, true), std::vector<std::string>{});
         ExpectReportedAddsPresent(table, reported);
-        // A kill between an add's record and its key leaves that one record without a key.
         DataReport data = ExamineDataFile(DataFile());
         KeyReport key = ExamineIndexFile(IndexFile(), 1)[0];
-        EXPECT_LE(data.liveRecords.size() - key.entries.size(), static_cast<size_t>(round + 1));
+        EXPECT_EQ(data.liveRecords.size(), key.entries.size());
         std::vector<std::string> keys = Keys(table);
         Close(table);
         // The watcher reads its list again the way the store should: under the table lock, whose

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace zeb::test {
@@ -18,29 +19,62 @@ namespace {
 
 using namespace engine;
 
-// One lock period's change, as a sequence of them builds up the table below.
+// One lock period's change, as a sequence of them builds up the table below. A failure inside
+// it is rolled back with one of the codes given.
 struct Step {
     const char* what;
     std::function<void(TableHandle)> change;
-    int32_t rolledBackCode;
+    std::vector<int32_t> rolledBackCodes;
 };
+
+std::string LiveRecord(char fill)
+{
+    std::string record(30, fill);
+    record.replace(0, 4, 4, '\0');
+    return record;
+}
+
+// A record and its key as one change, as the keyed store adds a record; stops at a failure.
+void AddAsOne(TableHandle t, char fill, const std::string& key)
+{
+    BeginTransaction(t);
+    const int32_t number = Status().ok ? AddRecord(t, LiveRecord(fill).data()) : 0;
+    if (Status().ok)
+        AddKey(t, 1, number, key);
+    if (Status().ok)
+        CommitTransaction(t);
+}
 
 // Base table: identifiers 00002, 00004, .. 00124 for records 1..62, all in the root page.
 const std::vector<Step>& Steps()
 {
     static const std::vector<Step> steps = {
-        {"record added at the end", [](TableHandle t) { std::string r(30, 'a'); r.replace(0, 4, 4, '\0'); AddRecord(t, r.data()); },
-            Code::AddRecordRolledBack},
-        {"key added: the root splits, the file grows", [](TableHandle t) { AddKey(t, 1, 63, "00001"); }, Code::AddKeyRolledBack},
+        {"record added at the end", [](TableHandle t) { AddRecord(t, LiveRecord('a').data()); }, {Code::AddRecordRolledBack}},
+        {"key added: the root splits, the file grows", [](TableHandle t) { AddKey(t, 1, 63, "00001"); }, {Code::AddKeyRolledBack}},
         {"key deleted: the pages merge, two go to the free chain", [](TableHandle t) { DeleteKey(t, 1, 63, "00001"); },
-            Code::DeleteKeyRolledBack},
+            {Code::DeleteKeyRolledBack}},
         {"key added: the split takes both pages from the free chain", [](TableHandle t) { AddKey(t, 1, 63, "00001"); },
-            Code::AddKeyRolledBack},
-        {"record deleted", [](TableHandle t) { DeleteRecord(t, 5); }, Code::DeleteRecordRolledBack},
-        {"record taken from the free chain", [](TableHandle t) { std::string r(30, 'b'); r.replace(0, 4, 4, '\0'); AddRecord(t, r.data()); },
-            Code::AddRecordRolledBack},
-        {"inner entry deleted: predecessor, merge", [](TableHandle t) { DeleteKey(t, 1, 31, "00062"); }, Code::DeleteKeyRolledBack},
-        {"key added into a leaf with room", [](TableHandle t) { AddKey(t, 1, 64, "00003"); }, Code::AddKeyRolledBack},
+            {Code::AddKeyRolledBack}},
+        {"record deleted", [](TableHandle t) { DeleteRecord(t, 5); }, {Code::DeleteRecordRolledBack}},
+        {"record taken from the free chain", [](TableHandle t) { AddRecord(t, LiveRecord('b').data()); },
+            {Code::AddRecordRolledBack}},
+        {"inner entry deleted: predecessor, merge", [](TableHandle t) { DeleteKey(t, 1, 31, "00062"); }, {Code::DeleteKeyRolledBack}},
+        {"key added into a leaf with room", [](TableHandle t) { AddKey(t, 1, 64, "00003"); }, {Code::AddKeyRolledBack}},
+        {"record and key added as one transaction", [](TableHandle t) { AddAsOne(t, 'c', "00005"); },
+            {Code::AddRecordRolledBack, Code::AddKeyRolledBack}},
+        {"key and record deleted as one transaction",
+            [](TableHandle t) {
+                BeginTransaction(t);
+                if (Status().ok)
+                    DeleteKey(t, 1, 64, "00005");
+                if (Status().ok)
+                    DeleteRecord(t, 64);
+                if (Status().ok)
+                    CommitTransaction(t);
+            },
+            {Code::DeleteKeyRolledBack, Code::DeleteRecordRolledBack}},
+        {"record from the free chain and its key as one transaction, a split on the way",
+            [](TableHandle t) { AddAsOne(t, 'd', "00007"); }, {Code::AddRecordRolledBack, Code::AddKeyRolledBack}},
     };
     return steps;
 }
@@ -231,7 +265,8 @@ TEST_F(UndoLogTest, AFailedChangeIsRolledBackAtOnceAndTheStationGoesOn)
                 // Refused (the table lock could not be taken) or rolled back: nothing changed,
                 // in the files or in the station's memory, and the station can try again.
                 if (outcome.lock == 0)
-                    EXPECT_EQ(outcome.change, step.rolledBackCode);
+                    EXPECT_NE(std::find(step.rolledBackCodes.begin(), step.rolledBackCodes.end(), outcome.change),
+                        step.rolledBackCodes.end()) << outcome.change;
                 else
                     EXPECT_EQ(outcome.change, Code::NeedsTableLock);
                 EXPECT_EQ(ErrorClass(outcome.change), outcome.lock == 0 ? 3 : 4);
@@ -245,6 +280,71 @@ TEST_F(UndoLogTest, AFailedChangeIsRolledBackAtOnceAndTheStationGoesOn)
         }
         Restore(after);
     }
+}
+
+// A transaction that is not committed leaves nothing behind: rolled back, given up with the
+// table lock, or with the table (without network, where no lock ends it). Another station
+// waiting for the table meanwhile sees none of it. Without safe mode nothing can be put back:
+// the table is left to be rebuilt.
+TEST_F(UndoLogTest, ATransactionNotCommittedLeavesNothing)
+{
+    BuildBase();
+    const TableContent before = Content();
+    struct Case {
+        const char* what;
+        bool network;
+        std::function<void(TableHandle&)> end;
+    };
+    const Case cases[] = {
+        {"rolled back", true, [](TableHandle& t) { RollbackTransaction(t); }},
+        {"the table lock given up", true, [](TableHandle&) {}},
+        {"the table closed", false, [](TableHandle& t) { CloseTable(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_network = c.network;
+        TableHandle table = OpenSafe();
+        LockTable(table);
+        AddAsOne(table, 'x', "00001");
+        ASSERT_TRUE(Status().ok) << Code();
+        BeginTransaction(table);
+        AddRecord(table, LiveRecord('y').data());
+        AddKey(table, 1, 64, "00003");
+        DeleteKey(table, 1, 1, "00002");
+        ASSERT_TRUE(Status().ok) << Code();
+        c.end(table);
+        EXPECT_TRUE(Status().ok) << Code();
+        if (IsTableOpen(table)) {
+            UnlockTable(table);
+            EXPECT_EQ(FindKey(table, 1, "00002"), 1);
+            EXPECT_EQ(FindKey(table, 1, "00003"), 0);
+            EXPECT_EQ(VerifyTable(table, true), std::vector<std::string>{});
+            Close(table);
+        }
+        // The transaction committed before it stays.
+        TableContent content = Content();
+        EXPECT_EQ(content.keys[0].entries.size(), before.keys[0].entries.size() + 1);
+        EXPECT_EQ(content.liveRecords.size(), before.liveRecords.size() + 1);
+        Restart();
+        table = OpenSafe();
+        LockTable(table);
+        DeleteKey(table, 1, 63, "00001");
+        DeleteRecord(table, 63);
+        UnlockTable(table);
+        Close(table);
+        EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
+    }
+
+    // Without safe mode the rollback cannot undo: the table must be rebuilt before it opens.
+    TableHandle plain = nullptr;
+    OpenTable(plain, Table(), false, false, false, false);
+    ASSERT_TRUE(Status().ok) << Code();
+    BeginTransaction(plain);
+    AddRecord(plain, LiveRecord('z').data());
+    RollbackTransaction(plain);
+    Close(plain);
+    OpenTable(plain, Table(), false, false, false, false);
+    EXPECT_EQ(Code(), Code::MustRebuild);
 }
 
 TEST_F(UndoLogTest, ARollbackThatFailsIsRetriedBeforeAnythingElse)
@@ -452,7 +552,25 @@ TEST_F(UndoLogTest, ALogCutShortIsCompleteAndABrokenOneIsRefused)
         {"an unknown tag", [](const std::string& p) { PatchUInt16(p, 1, 999); }, Code::UndoLogUnreadable},
         {"a page entry of a key the table lacks", [](const std::string& p) { PatchUInt16(p, 37 + 2, 7); }, Code::UndoLogUnreadable},
         {"a header image of another table", [](const std::string& p) { PatchInt32(p, 5 + 12, 999); }, Code::UndoLogUnreadable},
+        {"a key header naming pages the index file lacks", [](const std::string& p) { PatchInt32(p, 5 + 8, 100000); },
+            Code::UndoLogUnreadable},
+        {"a data header naming records the data file lacks, its free-chain link far past the end",
+            [&](const std::string& p) {
+                // The first entry made a data header image: record length and key count right,
+                // HighestRecord and FirstFree far beyond the file's slots.
+                PatchUInt16(p, 3, 0);
+                const std::string header = ReadFileBytes(DataFile()).substr(0, 21);
+                std::string log = ReadFileBytes(p);
+                log.replace(5, 28, header + std::string(7, '\0'));
+                WriteFileBytes(p, log);
+                PatchInt32(p, 5 + 0, 999999);
+                PatchInt32(p, 5 + 4, 1);
+                PatchInt32(p, 5 + 8, 1000000);
+                PatchInt32(p, 33, -1);
+            },
+            Code::UndoLogUnreadable},
     };
+    const int64_t dataSize = FileSizeOf(DataFile());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFileBytes(CoordinationFile(), log);
@@ -461,6 +579,7 @@ TEST_F(UndoLogTest, ALogCutShortIsCompleteAndABrokenOneIsRefused)
         TableHandle table = nullptr;
         OpenTable(table, Table(), false, true, true, false);
         EXPECT_EQ(Code(), c.code);
+        EXPECT_EQ(FileSizeOf(DataFile()), dataSize);
         if (c.code == 0) {
             EXPECT_EQ(VerifyTable(table), std::vector<std::string>{});
             Close(table);
