@@ -61,6 +61,12 @@ std::string Cp1252ToUtf8(const std::string& text)
 
 std::string Utf8ToCp1252(const std::string& text)
 {
+    std::size_t unconverted = 0;
+    return Utf8ToCp1252(text, unconverted);
+}
+
+std::string Utf8ToCp1252(const std::string& text, std::size_t& unconverted)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -68,6 +74,7 @@ std::string Utf8ToCp1252(const std::string& text)
         int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
         if (length == 0 || i + length > text.size()) {
             out += '?';
+            ++unconverted;
             ++i;
             continue;
         }
@@ -81,10 +88,14 @@ std::string Utf8ToCp1252(const std::string& text)
         }
         if (!valid) {
             out += '?';
+            ++unconverted;
             ++i;
             continue;
         }
-        out += FromCodePoint(cp);
+        const char converted = FromCodePoint(cp);
+        if (converted == '?' && cp != U'?')
+            ++unconverted;
+        out += converted;
         i += length;
     }
     return out;

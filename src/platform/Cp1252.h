@@ -4,11 +4,15 @@
 // 0x8F, 0x90, 0x9D) map to the control characters of the same value, so that every byte
 // survives a round trip; characters outside the code page become "?".
 
+#include <cstddef>
 #include <string>
 
 namespace zeb {
 
 std::string Cp1252ToUtf8(const std::string& text);
 std::string Utf8ToCp1252(const std::string& text);
+// The same, counting in `unconverted` the characters that became "?" (a "?" of the text itself
+// is not counted).
+std::string Utf8ToCp1252(const std::string& text, std::size_t& unconverted);
 
 } // namespace zeb

@@ -136,7 +136,7 @@ std::string FloatToText(float value)
     return text;
 }
 
-bool IsAllDigits(const std::string& text)
+bool IsAllDigits(std::string_view text)
 {
     if (text.empty())
         return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeb {
@@ -43,7 +44,7 @@ int32_t StrToIntDef(const std::string& text, int32_t fallback);
 std::string FloatToText(float value);
 
 // True when the text is not empty and holds only the digits 0 to 9.
-bool IsAllDigits(const std::string& text);
+bool IsAllDigits(std::string_view text);
 
 // Index of the first entry that begins with the key, or -1.
 // exact: case-sensitive comparison of the key as given.

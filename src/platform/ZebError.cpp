@@ -4,9 +4,18 @@
 
 namespace zeb {
 
-ZebError::ZebError(int number, const std::string& text) : std::runtime_error(ErrorPrefix(number) + text) {}
+ZebError::ZebError(const std::string& message)
+    : std::runtime_error(message), m_number(SplitNumberedMessage(message).number)
+{
+}
 
-int ZebError::Number() const { return SplitNumberedMessage(what()).number; }
+ZebError::ZebError(const std::string& message, int systemError) : ZebError(message) { m_systemError = systemError; }
+
+ZebError::ZebError(int number, const std::string& text, int engineCode, int systemError)
+    : std::runtime_error(ErrorPrefix(number) + text), m_number(number), m_engineCode(engineCode),
+      m_systemError(systemError)
+{
+}
 
 std::string ZebError::Text() const { return SplitNumberedMessage(what()).text; }
 

@@ -11,15 +11,32 @@
 
 namespace zeb {
 
+//
+// The error carries its message number and, when an engine failure caused it, the engine's code
+// as members: callers read them from the error they caught, never from the engine's status,
+// which any later engine call (a close on the way out, for example) resets.
 class ZebError : public std::runtime_error {
 public:
-    explicit ZebError(const std::string& message) : std::runtime_error(message) {}
-    ZebError(int number, const std::string& text);
+    // A message as it stands; a "<number>|" at its start is taken as its number.
+    explicit ZebError(const std::string& message);
+    // A message as it stands, with the system's error (errno) behind it.
+    ZebError(const std::string& message, int systemError);
+    ZebError(int number, const std::string& text, int engineCode = 0, int systemError = 0);
 
-    // The number before the first "|", 0 when there is none or it is not a number.
-    int Number() const;
+    // The message number, 0 when the message has none.
+    int Number() const { return m_number; }
+    // The engine's code of the failure behind the error; 0 when none was involved.
+    int EngineCode() const { return m_engineCode; }
+    // The operating system's error number (errno) behind it, 0 when there is none; a tool may
+    // add its text ("Permission denied") to the message.
+    int SystemError() const { return m_systemError; }
     // The text after the first "|", or the whole message when there is no "|".
     std::string Text() const;
+
+private:
+    int m_number = 0;
+    int m_engineCode = 0;
+    int m_systemError = 0;
 };
 
 // Thrown when the user declines to go on (for example No to "Try again?"): the operation ends

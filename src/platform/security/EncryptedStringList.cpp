@@ -46,10 +46,10 @@ private:
 void TEncryptedStringList::LoadFromFile(const std::string& fileName)
 {
     Clear();
-    const auto failure = [&fileName] { return ZebError("Unable to read from " + fileName); };
+    const auto failure = [&fileName](int systemError = 0) { return ZebError("Unable to read from " + fileName, systemError); };
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
-        throw failure();
+        throw failure(errno);
 
     // A record longer than any stored line cannot decipher; its bytes are not kept, so that a
     // large file without NUL bytes does not fill memory. It fails at its NUL, and is ignored
@@ -64,7 +64,7 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw failure();
+            throw failure(errno);
         }
         if (got == 0)
             break;
