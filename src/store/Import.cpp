@@ -1,6 +1,8 @@
 #include "store/Import.h"
 
 #include "model/RespData.h"
+#include "platform/Cp1252.h"
+#include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
 
 #include <cerrno>
@@ -20,15 +22,7 @@ constexpr std::size_t ReadBlock = 64 * 1024;
     throw ZebError(ImportExportError::Read, "Error while importing: " + reason);
 }
 
-bool IsDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -53,6 +47,8 @@ void TImport::Open(const std::string& fileName)
     m_eof = false;
     m_consumed = 0;
     m_lineNumber = 0;
+    m_utf8 = false;
+    m_unconverted = 0;
     m_line.clear();
     m_pos = 0;
 }
@@ -122,6 +118,12 @@ bool TImport::ReadLine()
         ThrowRead("line " + std::to_string(m_lineNumber + 1) + " is longer than " + std::to_string(MaxLineLength) + " characters");
     if (!m_line.empty() && m_line.back() == '\r')
         m_line.pop_back();
+    if (m_lineNumber == 0 && m_line.compare(0, Utf8ByteOrderMark.size(), Utf8ByteOrderMark) == 0) {
+        m_utf8 = true;
+        m_line.erase(0, Utf8ByteOrderMark.size());
+    }
+    if (m_utf8)
+        m_line = Utf8ToCp1252(m_line, m_unconverted);
     ++m_lineNumber;
     return true;
 }
@@ -152,7 +154,7 @@ std::int32_t TImport::FieldToInt(std::string_view text)
             text.remove_prefix(minus + 1);
         }
     }
-    if (!IsDigits(text))
+    if (!IsAllDigits(text))
         return 0;
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -6,7 +6,8 @@
 //   1. The delimited formats begin with a header line, which is skipped once.
 //   2. The respondent is cleared.
 //   3. The next line is read (ended by LF, a CR before it dropped, or by the end of the file);
-//      an empty line or the end of the file ends the import (false).
+//      an empty line or the end of the file ends the import (false). The lines of a file that
+//      begins with the UTF-8 byte order mark are converted from UTF-8.
 //   4. The kind's field rules fill the respondent (true).
 // Nothing is validated beyond the field rules: names, gender and age are taken as they are, a
 // response outside "12345" becomes "*", and every line is a new respondent.
@@ -46,6 +47,11 @@ public:
     std::uint64_t FileSize() const { return m_fileSize; }
     // Number of the line last read, from 1.
     std::uint64_t LineNumber() const { return m_lineNumber; }
+    // A file that begins with the UTF-8 byte order mark is UTF-8 text: its lines are converted
+    // to the program's character set (Windows-1252), and the characters that set lacks become
+    // "?", counted here.
+    bool Utf8() const { return m_utf8; }
+    std::size_t UnconvertedCharacters() const { return m_unconverted; }
 
     // A line this long is not an import line; reading one throws 3524. Lines of a real import
     // are well under a thousand characters.
@@ -83,6 +89,8 @@ private:
     std::uint64_t m_consumed = 0;
     std::uint64_t m_fileSize = 0;
     std::uint64_t m_lineNumber = 0;
+    bool m_utf8 = false;
+    std::size_t m_unconverted = 0;
 };
 
 } // namespace zeb

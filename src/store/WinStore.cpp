@@ -51,18 +51,6 @@ long long IdentifierValue(const std::string& key)
 
 std::string CutKey(const std::string& key) { return key.substr(0, TWinStore::KeyBufferLength); }
 
-// Gives the table lock back however the work under it ends.
-class TableLockGuard {
-public:
-    explicit TableLockGuard(TableHandle table) : m_table(table) {}
-    ~TableLockGuard() { engine::UnlockTable(m_table); }
-    TableLockGuard(const TableLockGuard&) = delete;
-    TableLockGuard& operator=(const TableLockGuard&) = delete;
-
-private:
-    TableHandle m_table;
-};
-
 // True when the user wants to try again.
 bool AskTryAgain(const std::string& question, int helpContext)
 {
@@ -120,7 +108,10 @@ std::string TWinStore::ErrorSuffix() const
 
 bool TWinStore::ChangedElsewhere() { return IsOpen() && KeyChangedElsewhere(m_table, KeyNumber); }
 
-void TWinStore::Raise(int number, const std::string& text) const { throw ZebError(number, text + ErrorSuffix()); }
+void TWinStore::Raise(int number, const std::string& text) const
+{
+    throw ZebError(number, text + ErrorSuffix(), Status().code, static_cast<int>(Status().systemError));
+}
 
 int32_t TWinStore::RecordLength() const { return IsOpen() ? m_recordLength : 0; }
 
@@ -133,7 +124,11 @@ void TWinStore::CreateFile(const std::string& name, int32_t recordLength)
         Raise(2532, "Create error: Unable to create " + name);
 }
 
-void TWinStore::Open(const std::string& name)
+void TWinStore::Open(const std::string& name) { OpenTableAs(name, false); }
+
+void TWinStore::OpenForReading(const std::string& name) { OpenTableAs(name, true); }
+
+void TWinStore::OpenTableAs(const std::string& name, bool readOnly)
 {
     if (!IsStarted())
         throw ZebError(2533, "Open error: Unable to open " + name + ". Database object not initialized.");
@@ -141,10 +136,21 @@ void TWinStore::Open(const std::string& name)
         Close();
     m_table = nullptr;
     m_fileName.clear();
-    OpenTable(m_table, name, false, true, true, false);
+    if (readOnly)
+        OpenTable(m_table, name, true, true, false, true);
+    else
+        OpenTable(m_table, name, false, true, true, false);
     if (!EngineOk()) {
         m_table = nullptr;
         Raise(2533, "Open error: Unable to open " + name);
+    }
+    // A data file without the identifier key is a rebuild that stopped after copying the
+    // records and before indexing them: like a table left in use, it must be rebuilt.
+    if (TableKeyCount(m_table) < KeyNumber) {
+        CloseTable(m_table);
+        m_table = nullptr;
+        throw ZebError(2533, "Open error: Unable to open " + name + " (ISAM ERROR " + std::to_string(Code::MustRebuild) + ")",
+            Code::MustRebuild);
     }
     m_fileName = name;
     m_recordLength = engine::RecordLength(m_table);
@@ -192,32 +198,34 @@ std::string TWinStore::NextID()
     return Identifier(IdentifierValue(Last(recordNumber, key)) + 1);
 }
 
-void TWinStore::LockTable()
-{
-    for (;;) {
-        engine::LockTable(m_table);
-        if (EngineOk())
-            return;
-        // Only a conflict with another workstation is worth another try; anything else is shown.
-        if (ErrorClass(Status().code) != LockConflictClass)
-            Raise(2537, "Lock error");
-        const std::string suffix = ErrorSuffix();
-        if (!AskTryAgain(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp))
-            throw SilentAbort(2537, "Lock error" + suffix);
-    }
-}
-
-void TWinStore::UnlockTable() { engine::UnlockTable(m_table); }
-
-bool TWinStore::RetryAfterLockConflict()
+bool TWinStore::AskAfterLockConflict(const std::string& question, int helpContext)
 {
     if (EngineOk() || ErrorClass(Status().code) != LockConflictClass)
         return false;
+    const int32_t code = Status().code;
     const std::string suffix = ErrorSuffix();
-    if (!AskTryAgain(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp))
-        throw SilentAbort(2537, "Lock error" + suffix);
+    if (!AskTryAgain(question, helpContext))
+        throw SilentAbort(2537, "Lock error" + suffix, code);
     return true;
 }
+
+bool TWinStore::RetryAfterLockConflict()
+{
+    return AskAfterLockConflict(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp);
+}
+
+void TWinStore::LockTable()
+{
+    do {
+        engine::LockTable(m_table);
+        if (EngineOk())
+            return;
+    } while (RetryAfterLockConflict());
+    // Only a conflict with another workstation is worth another try; anything else is shown.
+    Raise(2537, "Lock error");
+}
+
+void TWinStore::UnlockTable() { engine::UnlockTable(m_table); }
 
 namespace {
 
@@ -233,43 +241,97 @@ std::vector<uint8_t> StoredCopy(std::span<const uint8_t> record, int32_t length)
 
 } // namespace
 
+namespace {
+
+// One change of the store: the table lock (asked for as TWinStore::LockTable asks) and a
+// transaction, so that the engine operations of the change are there together or not at all,
+// also after a crash. Without Commit the change is undone when the scope ends; the lock is given
+// back either way.
+class StoreChange {
+public:
+    explicit StoreChange(TWinStore& store) : m_store(store)
+    {
+        m_store.LockTable();
+        BeginTransaction(m_store.Handle());
+        m_open = EngineOk();
+    }
+    ~StoreChange()
+    {
+        if (m_open)
+            RollbackTransaction(m_store.Handle());
+        m_store.UnlockTable();
+    }
+    StoreChange(const StoreChange&) = delete;
+    StoreChange& operator=(const StoreChange&) = delete;
+
+    // False when the transaction could not begin or be committed (the status says why; a
+    // commit that fails puts back what it held). A failed operation inside the transaction has
+    // ended it already, undoing the whole change.
+    bool Began() const { return m_open; }
+    bool Commit()
+    {
+        m_open = false;
+        CommitTransaction(m_store.Handle());
+        return EngineOk();
+    }
+
+private:
+    TWinStore& m_store;
+    bool m_open = false;
+};
+
+// A failed operation that the engine rolled back with the rest of the change reports its
+// rolled-back code (10001..10004).
+bool RolledBack() { return ErrorClass(Status().code) == 3; }
+
+} // namespace
+
 void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
 {
     std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
-    LockTable();
-    TableLockGuard unlock(m_table);
-    id = NextID();
-    const int32_t number = AddRecord(m_table, stored.data());
-    if (!EngineOk())
+    StoreChange change(*this);
+    if (!change.Began())
         Raise(2535, "Add error: Unable to add record to " + m_fileName);
-    AddKey(m_table, KeyNumber, number, id);
+    id = NextID();
+    // The identifiers end at 99999: the key cannot hold a sixth digit, and nothing is written.
+    if (id.size() > KeyLength)
+        throw ZebError(2536, "Add error: Unable to add index entry to " + m_fileName, Code::KeyTooLong);
+    const int32_t number = AddRecord(m_table, stored.data());
     if (!EngineOk()) {
-        // The record goes again, so that no record is left without its identifier; the message
-        // then carries the deletion's outcome.
-        DeleteRecord(m_table, number);
+        Raise(2535, "Add error: Unable to add record to " + m_fileName);
+    }
+    AddKey(m_table, KeyNumber, number, id);
+    // The commit writes the index pages the key changed.
+    if (!EngineOk() || !change.Commit()) {
+        // The record went again with the key: nothing is left to report but the step that
+        // failed (the code is shown only when the record could not be taken back).
+        if (RolledBack())
+            throw ZebError(2536, "Add error: Unable to add index entry to " + m_fileName, Status().code);
         Raise(2536, "Add error: Unable to add index entry to " + m_fileName);
     }
 }
 
 void TWinStore::Delete(const std::string& id, int32_t recordNumber)
 {
-    LockTable();
-    TableLockGuard unlock(m_table);
+    StoreChange change(*this);
+    if (!change.Began())
+        Raise(2538, "Delete error: Unable to delete index entry from " + m_fileName);
     // The identifier must still name this record: another workstation may have deleted it and
     // given it to a new record meanwhile, and the new record must not lose its identifier.
     const int32_t found = FindKey(m_table, KeyNumber, id);
     if (!EngineOk() || found != recordNumber)
         Raise(2538, "Delete error: Unable to delete index entry from " + m_fileName);
     DeleteKey(m_table, KeyNumber, recordNumber, id);
-    if (!EngineOk())
+    if (!EngineOk()) {
         Raise(2538, "Delete error: Unable to delete index entry from " + m_fileName);
+    }
+    // A failure here takes the identifier's deletion back with the record's.
     DeleteRecord(m_table, recordNumber);
     if (!EngineOk()) {
-        const std::string message = "Delete error: Unable to delete data record from " + m_fileName + ErrorSuffix();
-        // The record is still there: its identifier goes back, so that it stays reachable.
-        AddKey(m_table, KeyNumber, recordNumber, id);
-        throw ZebError(2539, message);
+        Raise(2539, "Delete error: Unable to delete data record from " + m_fileName);
     }
+    if (!change.Commit())
+        Raise(2539, "Delete error: Unable to delete data record from " + m_fileName);
 }
 
 int32_t TWinStore::Find(const std::string& id)
@@ -286,16 +348,12 @@ int32_t TWinStore::Find(const std::string& id)
 
 void TWinStore::LockRec(int32_t recordNumber)
 {
-    for (;;) {
+    do {
         LockRecord(m_table, recordNumber);
         if (EngineOk())
             return;
-        if (ErrorClass(Status().code) != LockConflictClass)
-            Raise(2537, "Lock error");
-        const std::string suffix = ErrorSuffix();
-        if (!AskTryAgain("This record is in use by another work station. Try again?", RecordInUseHelp))
-            throw SilentAbort(2537, "Lock error" + suffix);
-    }
+    } while (AskAfterLockConflict("This record is in use by another work station. Try again?", RecordInUseHelp));
+    Raise(2537, "Lock error");
 }
 
 void TWinStore::UnlockRec(int32_t recordNumber)
@@ -342,19 +400,21 @@ void TWinStore::Save(std::span<const uint8_t> record, int32_t recordNumber)
         Raise(2543, "Save error: Unable to save changes to " + m_fileName);
 }
 
-std::string TWinStore::First(int32_t& recordNumber, std::string& key)
+std::string TWinStore::EndEntry(bool last, int32_t& recordNumber, std::string& key)
 {
     do {
         m_key = CutKey(key);
         ResetKeyCursor(m_table, KeyNumber);
         if (EngineOk())
-            NextKey(m_table, KeyNumber, recordNumber, m_key);
+            (last ? PrevKey : NextKey)(m_table, KeyNumber, recordNumber, m_key);
     } while (RetryAfterLockConflict());
     if (!EngineOk())
         return {};
     key = m_key;
     return m_key;
 }
+
+std::string TWinStore::First(int32_t& recordNumber, std::string& key) { return EndEntry(false, recordNumber, key); }
 
 std::string TWinStore::Next(int32_t& recordNumber, std::string& key)
 {
@@ -367,19 +427,7 @@ std::string TWinStore::Next(int32_t& recordNumber, std::string& key)
     return m_key;
 }
 
-std::string TWinStore::Last(int32_t& recordNumber, std::string& key)
-{
-    do {
-        m_key = CutKey(key);
-        ResetKeyCursor(m_table, KeyNumber);
-        if (EngineOk())
-            PrevKey(m_table, KeyNumber, recordNumber, m_key);
-    } while (RetryAfterLockConflict());
-    if (!EngineOk())
-        return {};
-    key = m_key;
-    return m_key;
-}
+std::string TWinStore::Last(int32_t& recordNumber, std::string& key) { return EndEntry(true, recordNumber, key); }
 
 bool TWinStore::Restructure(const std::string& name, int32_t recordLength)
 {

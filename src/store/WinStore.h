@@ -11,8 +11,10 @@
 // interaction interface whether to try again when another workstation holds a lock (No throws
 // SilentAbort "2537|Lock error"), and scrambles the stored record bytes (Scramble.h).
 //
-// After an exception the table stays open and unlocked: the table lock is always given back,
-// and a half-added record is removed again.
+// Each Add and Delete is one transaction of the engine: its record and its identifier are both
+// there or neither, whether it fails or the program is stopped half-way (the next station to
+// use the table puts back what a crashed change had begun). After an exception the table stays
+// open and unlocked.
 //
 // Sharing: Add and Delete run under the table lock; a record being edited is held with LockRec /
 // UnlockRec; ChangedElsewhere is polled to learn that another workstation changed the table.
@@ -59,6 +61,11 @@ public:
     void CreateFile(const std::string& name, int32_t recordLength);
     // Opens the table (closing one that is open). Throws 2533.
     virtual void Open(const std::string& name);
+    // Opens the table for reading only, for a user who may only read its files: nothing is
+    // written and no lock is taken per read; while it is open no workstation can open or change
+    // the table (they wait, then ask). Refused (2533) while a crashed workstation's change
+    // waits to be put back. Throws 2533.
+    void OpenForReading(const std::string& name);
     // Closes the open table; nothing when none is open. Throws 2534.
     void Close();
     // Closes and opens the same table again.
@@ -118,15 +125,22 @@ public:
 protected:
     // Raises the numbered error `number` with `text` and the current ErrorSuffix.
     [[noreturn]] void Raise(int number, const std::string& text) const;
-    // After a failed read of shared structures: true when the failure was a lock held by
-    // another workstation and the user wants to try again; SilentAbort 2537 when not; false
-    // for every other outcome.
+    // After a failed engine call: true when the failure was a lock held by another workstation
+    // and the user, asked `question`, wants to try again; SilentAbort 2537 when not; false for
+    // every other outcome.
+    bool AskAfterLockConflict(const std::string& question, int helpContext);
+    // The same after a failed read or table lock, with the question about the table lock.
     bool RetryAfterLockConflict();
 
     engine::TableHandle m_table = nullptr;
     std::string m_key; // the key last passed to or returned from the key operations
 
+    void OpenTableAs(const std::string& name, bool readOnly);
+
 private:
+    // First (the first entry) and Last (the last).
+    std::string EndEntry(bool last, int32_t& recordNumber, std::string& key);
+
     // Kept from the open, so that a message can name the table without an engine call that
     // would reset the status its suffix is taken from.
     std::string m_fileName;

@@ -2,14 +2,10 @@
 
 #include "model/StoredResp.h"
 
-#include "engine/FileLayer.h"
-#include "engine/FileSystem.h"
-#include "engine/TableNames.h"
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
 
-#include <cerrno>
 
 namespace zeb {
 
@@ -27,38 +23,22 @@ TStoredResp StoredForm(const TRespData& respondent)
     return stored;
 }
 
-// Holds a database's data file exclusively while it exists, so that no workstation opens it
-// meanwhile; `inUse` is set when a workstation has it open already.
-class ExclusiveHold {
-public:
-    explicit ExclusiveHold(const std::string& path)
-    {
-        const int error = engine::CurrentFileSystem().Open(path, engine::Access::ReadWrite, engine::Share::Exclusive,
-            engine::Disposition::OpenExisting, m_handle);
-        if (error != 0)
-            m_handle = -1;
-        m_inUse = error == EBUSY;
-    }
-    ~ExclusiveHold()
-    {
-        if (m_handle >= 0)
-            engine::CurrentFileSystem().Close(m_handle);
-    }
-    ExclusiveHold(const ExclusiveHold&) = delete;
-    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
-
-    bool InUse() const { return m_inUse; }
-
-private:
-    engine::FileSystem::Handle m_handle = -1;
-    bool m_inUse = false;
-};
-
 } // namespace
 
 void TZEBStore::Open(const std::string& name)
 {
     TWinStore::Open(name);
+    CheckIdentityOrClose();
+}
+
+void TZEBStore::OpenDatabaseForReading(const std::string& name)
+{
+    OpenForReading(name);
+    CheckIdentityOrClose();
+}
+
+void TZEBStore::CheckIdentityOrClose()
+{
     try {
         CheckIdentity();
     } catch (...) {
@@ -113,15 +93,28 @@ void TZEBStore::CheckIdentity()
     }
     TRespData respondent;
     ReadPastLock(respondent, recordNumber);
-    if (!(respondent.Signature == "ZEB"))
+    switch (IdentityOf(respondent)) {
+    case Identity::Ours:
+        return;
+    case Identity::NotOurs:
         throw ZebError(notZebData);
-    if ((static_cast<int16_t>(respondent.Version) & 0xFF) != 1)
+    case Identity::OtherVersion:
         throw ZebError("Open error: You must rebuild " + name + " before continuing.");
+    }
+}
+
+TZEBStore::Identity TZEBStore::IdentityOf(const TRespData& respondent)
+{
+    if (!(respondent.Signature == "ZEB"))
+        return Identity::NotOurs;
+    if ((static_cast<int16_t>(respondent.Version) & 0xFF) != 1)
+        return Identity::OtherVersion;
+    return Identity::Ours;
 }
 
 void TZEBStore::NewDatabase(const std::string& name)
 {
-    const std::string dataName = UpperCase(ExtractFileExt(name)) == ".DAT" ? name : ChangeFileExt(name, ".DAT");
+    const std::string dataName = DatabaseFileName(name);
     Close();
     CreateFile(dataName, RecordSize);
     Open(dataName);
@@ -132,23 +125,37 @@ void TZEBStore::OpenDatabase(const std::string& name) { Open(name); }
 void TZEBStore::RebuildDatabase(const std::string& name)
 {
     Close();
-    if (!Restructure(name, RecordSize))
-        throw ZebError(3513, "Unable to rebuild " + name);
+    if (!Restructure(name, RecordSize)) {
+        const int32_t code = engine::Status().code;
+        std::string text = "Unable to rebuild " + name;
+        // Beside a database that is whole, the save file of a rebuild that did not finish is for
+        // the user to look at: it may hold respondents the database lacks.
+        if (code == engine::Code::SaveAndDataFilePresent)
+            text += ": " + SaveFileOf(name) + ", the data saved by an earlier rebuild that did not finish, lies beside " +
+                    DataFileOf(name) + ". Keep the one that holds the respondents as " + DataFileOf(name) +
+                    ", move the other away, and rebuild again.";
+        throw ZebError(3513, text, code, engine::Status().systemError);
+    }
     if (!Reindex(name))
-        throw ZebError(3512, "Unable to reindex " + name);
+        throw ZebError(3512, "Unable to reindex " + name, engine::Status().code, engine::Status().systemError);
 }
 
-std::string TZEBStore::DataFileOf(const std::string& name)
+std::string TZEBStore::DataFileOf(const std::string& name) { return engine::TableFilePath(name, engine::TableFile::Data); }
+
+std::string TZEBStore::SaveFileOf(const std::string& name) { return engine::TableFilePath(name, engine::TableFile::Save); }
+
+std::string TZEBStore::DatabaseFileName(const std::string& name)
 {
-    return engine::ExistingCaseVariant(engine::WithExtension(engine::SplitTableName(name).data, engine::Extension::Data));
+    return UpperCase(ExtractFileExt(name)) == ".DAT" ? name : ChangeFileExt(name, ".DAT");
 }
 
 void TZEBStore::CopyDataFile(const std::string& source, const std::string& target)
 {
     const std::string from = DataFileOf(source);
     const std::string to = DataFileOf(target);
-    ExclusiveHold hold(to);
-    if (hold.InUse())
+    // No workstation may open the target while its data file is being replaced.
+    engine::TableExclusion exclusion(target);
+    if (exclusion.InUse())
         throw ZebError("Error copying " + from + " to " + to);
     CopyFileChecked(from, to);
 }

@@ -11,7 +11,9 @@
 // refreshes are the window's own):
 //   NewDatabase(name)               create the files (".DAT" given to the name) and open them
 //   OpenDatabase(name)              open, with the identity check
-//   RebuildDatabase(name)           close; restructure (3513) and reindex (3512); left closed
+//   RebuildDatabase(name)           close; restructure (3513) and reindex (3512); left closed.
+//                                   A rebuild that was stopped is finished by the next one; the
+//                                   message names the save file when one lies in the way
 //   CopyDataFile(source, target)    the data file alone copied under a new name
 //   SaveDatabaseAs(target)          CopyDataFile under the table lock, close, RebuildDatabase
 //                                   and open the copy
@@ -48,9 +50,15 @@ public:
     // whose low byte is 1. An empty database passes. Throws "Open error: <name> does not contain
     // ZEB data." or "Open error: You must rebuild <name> before continuing." (no number).
     void CheckIdentity();
+    // What a respondent record says of its database: this program's respondents ("ZEB" and a
+    // Version whose low byte is 1), another program's data, or respondents of another version.
+    enum class Identity { Ours, NotOurs, OtherVersion };
+    static Identity IdentityOf(const TRespData& respondent);
 
     void NewDatabase(const std::string& name);
     void OpenDatabase(const std::string& name);
+    // The keyed store's OpenForReading, then the identity check (for tools that only read).
+    void OpenDatabaseForReading(const std::string& name);
     // Throws 3513 "Unable to rebuild <name>" or 3512 "Unable to reindex <name>".
     void RebuildDatabase(const std::string& name);
     // Copies only the data file of `source` to the data file of `target` (replacing it); the
@@ -63,8 +71,15 @@ public:
     void SaveDatabaseAs(const std::string& target);
 
     // The data file of a database name: its extension replaced by "DAT" as the engine names it,
-    // in the letter case found on disk.
+    // in the letter case found on disk; the save file a rebuild keeps the old data in likewise.
     static std::string DataFileOf(const std::string& name);
+    static std::string SaveFileOf(const std::string& name);
+    // The name a new database gets: the extension ".DAT", replacing any other.
+    static std::string DatabaseFileName(const std::string& name);
+
+private:
+    // CheckIdentity; when it fails the table is closed again and the error passes on.
+    void CheckIdentityOrClose();
 };
 
 } // namespace zeb

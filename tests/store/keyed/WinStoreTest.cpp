@@ -379,8 +379,8 @@ TEST_F(TwoStationTest, DeleteOfAnIdentifierGivenToAnotherRecordIsRefused)
 }
 
 // A write that fails anywhere inside an add or a delete: the change is whole or not there at all,
-// the message says which step failed (a rolled-back step shows its code), and the table lock is
-// given back.
+// the message says which step failed (the record's own write, or the commit of the whole
+// change; a rolled-back record shows its code), and the table lock is given back.
 TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
 {
     for (uint8_t seed = 1; seed <= 3; ++seed)
@@ -410,6 +410,7 @@ TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
     EXPECT_GT(outcomes["2535|Add error: Unable to add record to " + db + " (ISAM ERROR 10001)"], 0);
     EXPECT_GT(outcomes["2536|Add error: Unable to add index entry to " + db], 0);
     EXPECT_GT(outcomes["added"], 0);
+    EXPECT_EQ(outcomes.size(), 3u) << "no other outcome";
     const int added = outcomes["added"];
 
     outcomes.clear();
@@ -431,9 +432,9 @@ TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
         check("delete, write " + std::to_string(write));
         EXPECT_EQ(Ids(m_store), ids);
     }
-    EXPECT_GT(outcomes["2538|Delete error: Unable to delete index entry from " + db + " (ISAM ERROR 10004)"], 0);
     EXPECT_GT(outcomes["2539|Delete error: Unable to delete data record from " + db + " (ISAM ERROR 10002)"], 0);
     EXPECT_GT(outcomes["deleted"], 0);
+    EXPECT_EQ(outcomes.size(), 2u) << "no other outcome";
     EXPECT_EQ(Ids(m_store).size(), size_t(3 + added - deleted));
 }
 

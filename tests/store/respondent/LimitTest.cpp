@@ -43,10 +43,12 @@ TEST(IdentifierLimit, TheHundredThousandthRespondentIsRefused)
         FAIL() << "silent abort";
     } catch (const ZebError& error) {
         EXPECT_EQ(error.what(), "2536|Add error: Unable to add index entry to " + db);
+        EXPECT_EQ(error.EngineCode(), engine::Code::KeyTooLong);
     }
-    // The record is gone again and the table lock was given back.
+    // Nothing is left of it (not even a slot on the free chain), the error says why, and the
+    // table lock was given back.
     EXPECT_TRUE(engine::VerifyTable(store.Handle(), true).empty());
-    EXPECT_EQ(engine::RecordSlots(store.Handle()), slots + 1) << "its slot went onto the free chain";
+    EXPECT_EQ(engine::RecordSlots(store.Handle()), slots);
     TZEBStore other;
     other.OpenDatabase(db);
     engine::LockTable(other.Handle());
