@@ -142,7 +142,12 @@ RunningProcess::RunningProcess(const std::string& program, const std::vector<std
                                const ProcessOptions& options)
 {
     const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-    m_pid = Spawn(program, arguments, options, devNull, devNull, devNull);
+    const int out = options.outputFile.empty()
+                        ? devNull
+                        : open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_pid = Spawn(program, arguments, options, devNull, out < 0 ? devNull : out, devNull);
+    if (out != devNull && out >= 0)
+        close(out);
     close(devNull);
 }
 

@@ -25,6 +25,7 @@ struct ProcessOptions {
     std::string workingDirectory;
     std::string input;                              // written to standard input, then closed
     double timeoutSeconds = 60;
+    std::string outputFile;                         // RunningProcess: standard output goes here
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,

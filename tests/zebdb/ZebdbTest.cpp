@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zeb {
@@ -179,7 +181,7 @@ TEST(Zebdb, FailuresSayWhatAndExitNonZero)
          "zebdb: Error 3526: Unknown import file type (line 3 of bad.csv; 1 respondent imported before it)\n"},
         {{"import", "db", "nothing.csv"}, 3, "zebdb: nothing.csv does not exist.\n"},
         {{"import", "db", "bad.doc"}, 3, "zebdb: Unknown import file format: bad.doc\n"},
-        {{"import", "db", "header.csv"}, 0, "zebdb: No respondent information was found in header.csv\n"},
+        {{"import", "db", "header.csv"}, 1, "zebdb: No respondent information was found in header.csv\n"},
         {{"export", "db", "out.pdf"}, 3, "zebdb: Unknown export file format: out.pdf\n"},
         {{"export", "db", "missing/out.csv"}, 3, "zebdb: Error 3521: Error creating missing/out.csv: No such file or directory\n"},
         {{"dump", "db", "99"}, 3, "zebdb: There is no respondent 00099 in db.DAT.\n"},
@@ -189,11 +191,131 @@ TEST(Zebdb, FailuresSayWhatAndExitNonZero)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
         EXPECT_EQ(r.err, c.message);
     }
+    // A folder is no missing file, and a file the system refuses gives the system's reason.
+    std::filesystem::create_directory(dir.File("folder.DAT"));
+    std::filesystem::create_directory(dir.File("folder.csv"));
+    const Case files[] = {
+        {{"list", "folder"}, 3, "zebdb: folder.DAT is a folder, not a file.\n"},
+        {{"stat", "folder"}, 3, "zebdb: folder.DAT is a folder, not a file.\n"},
+        {{"import", "db", "folder.csv"}, 3, "zebdb: folder.csv is a folder, not a file.\n"},
+        {{"list", "db.DAT/inner"}, 3, "zebdb: Cannot open db.DAT/inner.DAT: Not a directory\n"},
+        {{"export", "db", "folder.csv"}, 3, "zebdb: Error 3521: Error creating folder.csv: Is a directory\n"},
+    };
+    for (const Case& c : files) {
+        const ProcessResult r = Zebdb(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+        EXPECT_EQ(r.err, c.message);
+    }
     // Nothing exported, nothing written.
     ASSERT_EQ(Zebdb(dir, {"delete", "db", "1"}).exitCode, 0);
     const ProcessResult r = Zebdb(dir, {"export", "db", "none.csv"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(FileExists(dir.File("none.csv")));
+}
+
+// A user who may only read a database's files (and their folder) can list, dump, export, check
+// and stat it; what would change it fails with the system's reason. Run as root, the tool is run
+// as an unprivileged user, whom the permissions bind.
+TEST(Zebdb, ADatabaseTheUserMayOnlyRead)
+{
+    TempDir dir;
+    TempDir out;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    ASSERT_EQ(Zebdb(dir, {"import", "db", "people.CSV"}).exitCode, 0);
+    namespace fs = std::filesystem;
+    for (const char* name : {"db.DAT", "db.IX", "db.DIA", "people.CSV"})
+        fs::permissions(dir.File(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(out.Path(), fs::perms::all);
+    const std::string lister = Zebdb(dir, {"list", "db"}).out;
+    const auto reader = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> command = args;
+        std::string program = BinPath("zebdb");
+        if (::geteuid() == 0) {
+            command.insert(command.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "/usr/bin/setpriv";
+        }
+        test::ProcessOptions options;
+        options.workingDirectory = dir.Path();
+        return test::RunProcess(program, command, options);
+    };
+    ProcessResult r = reader({"list", "db"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, lister);
+    r = reader({"dump", "db", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Last name:    M\xc3\xbcller\n"), std::string::npos) << r.out;
+    r = reader({"check", "db"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
+    r = reader({"stat", "db"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    r = reader({"export", "db", out.File("back.CSV")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(out.File("back.CSV")), ReadFileBytes(dir.File("people.CSV")));
+
+    for (const std::vector<std::string>& change : {std::vector<std::string>{"delete", "db", "1"},
+                                                    std::vector<std::string>{"import", "db", "people.CSV"},
+                                                    std::vector<std::string>{"rebuild", "db"}}) {
+        r = reader(change);
+        EXPECT_EQ(r.exitCode, 3) << change[0];
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << change[0] << ": " << r.err;
+    }
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(Zebdb(dir, {"list", "db"}).out, lister) << "nothing changed";
+}
+
+// Import files that begin with the UTF-8 byte order mark are UTF-8: names arrive in the
+// program's character set, and what it lacks becomes "?", counted in a warning.
+TEST(Zebdb, ImportOfUtf8Files)
+{
+    TempDir dir;
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    test::WriteFileBytes(dir.File("utf8.csv"), "\xEF\xBB\xBFLast Name,First Name,\r\n"
+                                              "\"M\xC3\xBCller\",\"Zo\xC3\xAB\",\"\",\"\xE2\x82\xAC 5\",40,F,\r\n"
+                                              "\"\xC5\x81uk\xC3\xA1\xC5\xA1\",\"\xE4\xB8\xAD\",\"?\",\"\",41,M,\r\n");
+    ProcessResult r = Zebdb(dir, {"import", "db", "utf8.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "zebdb: 2 characters of utf8.csv have no form in the program's character set (Windows-1252) "
+                     "and were imported as \"?\"\n");
+    r = Zebdb(dir, {"list", "db"});
+    EXPECT_EQ(r.out, "00001  M\xc3\xbcller, Zo\xc3\xab : Female [\xe2\x82\xac 5]\n"
+                     "00002  ?uk\xc3\xa1\xc5\xa1, ? ? : Male \n");
+}
+
+// The identifiers end at 99999: an import into a full database says so and how to go on.
+TEST(Zebdb, ImportIntoAFullDatabase)
+{
+    TempDir dir;
+    WriteExport(dir.File("people.CSV"), People());
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    {
+        // One respondent under the last identifier there is.
+        TZEBStore store;
+        store.OpenDatabase(dir.File("db.DAT"));
+        std::string id;
+        store.Add(People()[0], id);
+        const int32_t record = store.Find(id);
+        engine::LockTable(store.Handle());
+        engine::DeleteKey(store.Handle(), 1, record, id);
+        engine::AddKey(store.Handle(), 1, record, "99999");
+        engine::UnlockTable(store.Handle());
+        ASSERT_TRUE(engine::Status().ok);
+        store.Close();
+    }
+    ProcessResult r = Zebdb(dir, {"import", "db", "people.CSV"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "zebdb: Error 3511: Error updating database: db.DAT is full: its identifiers end at 99999, and 99999 "
+                     "is taken (line 2 of people.CSV; 0 respondents imported before it). 'zebdb rebuild db.DAT' renumbers "
+                     "the respondents from 00001, which frees the identifiers of deleted respondents; beyond 99 999 "
+                     "respondents, use another database.\n");
+    ASSERT_EQ(Zebdb(dir, {"rebuild", "db"}).exitCode, 0);
+    r = Zebdb(dir, {"import", "db", "people.CSV"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Zebdb(dir, {"list", "db"}).out.substr(0, 7), "00001  ");
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).out, "No problems found (4 respondents).\n");
 }
 
 TEST(Zebdb, CheckReportsDamage)
@@ -222,6 +344,17 @@ TEST(Zebdb, CheckReportsDamage)
     std::string data = ReadFileBytes(dir.File("db.DAT"));
     data[20] = 1;
     test::WriteFileBytes(dir.File("db.DAT"), data);
+    r = Zebdb(dir, {"check", "db"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_EQ(r.out, "db.DAT cannot be opened until it is rebuilt: Open error: Unable to open db.DAT (ISAM ERROR 10010)\n");
+    ASSERT_EQ(Zebdb(dir, {"rebuild", "db"}).exitCode, 0);
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).exitCode, 0);
+
+    // So is an index page the first read cannot use (its item count beyond the page's
+    // capacity), although the table opens.
+    index = ReadFileBytes(dir.File("db.IX"));
+    index[874] = 63;
+    test::WriteFileBytes(dir.File("db.IX"), index);
     r = Zebdb(dir, {"check", "db"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_EQ(r.out, "db.DAT cannot be opened until it is rebuilt: Open error: Unable to open db.DAT (ISAM ERROR 10010)\n");

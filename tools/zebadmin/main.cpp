@@ -10,14 +10,17 @@
 // (LF or CR LF); their characters are taken byte for byte in the program's character set
 // (Windows-1252) unless --utf8 says that the plain file is UTF-8.
 //
-// Exit status: 0 done, 1 the work failed, 2 the command line was wrong.
+// Exit status: 0 done, 1 the work failed (a file that is not enciphered cannot be deciphered),
+// 2 the command line was wrong.
 
 #include "platform/Cp1252.h"
 #include "platform/ZebError.h"
 #include "platform/security/EncryptedStringList.h"
 #include "platform/security/MaintenanceCode.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -55,7 +58,7 @@ bool ReadPlainLines(const std::string& path, bool utf8, std::vector<std::string>
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        error = "Unable to read from " + path;
+        error = "Unable to read from " + path + ": " + std::strerror(errno);
         return false;
     }
     std::size_t start = 0;
@@ -102,16 +105,37 @@ int Encipher(const std::string& plain, const std::string& stored, bool utf8)
     return 0;
 }
 
+// An enciphered file is a series of lines each ended by a NUL byte; a file that holds bytes and
+// no such line was never enciphered.
+bool HoldsNoEncipheredLine(const std::string& stored, const zeb::TEncryptedStringList& list)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(stored, error);
+    return !error && size > 0 && list.Count() == 0;
+}
+
 int Decipher(const std::string& stored, const std::string& plain, bool utf8)
 {
     zeb::TEncryptedStringList list;
-    list.LoadFromFile(stored);
+    try {
+        list.LoadFromFile(stored);
+    } catch (const zeb::ZebError& error) {
+        if (error.SystemError() != 0)
+            throw;
+        std::cerr << "zebadmin: " << error.what() << ": a line does not decipher; the file is not enciphered, or it was "
+                  << "enciphered under another name (the name keys the lines)\n";
+        return ExitFailure;
+    }
+    if (HoldsNoEncipheredLine(stored, list)) {
+        std::cerr << "zebadmin: " << stored << " is not an enciphered file: it holds no enciphered line; nothing was written\n";
+        return ExitFailure;
+    }
     std::ofstream out(plain, std::ios::binary | std::ios::trunc);
     for (const auto& line : list.Lines())
         out << (utf8 ? zeb::Cp1252ToUtf8(line) : line) << "\n";
     out.close();
     if (!out) {
-        std::cerr << "zebadmin: Unable to write " << plain << "\n";
+        std::cerr << "zebadmin: Unable to write " << plain << ": " << std::strerror(errno) << "\n";
         return ExitFailure;
     }
     std::cout << list.Count() << " line" << (list.Count() == 1 ? "" : "s") << " written to " << plain << "\n";
@@ -173,7 +197,10 @@ int main(int argc, char** argv)
             return MaintenanceCode();
         }
     } catch (const zeb::ZebError& error) {
-        std::cerr << "zebadmin: " << error.what() << "\n";
+        std::cerr << "zebadmin: " << error.what();
+        if (error.SystemError() != 0)
+            std::cerr << ": " << std::strerror(error.SystemError());
+        std::cerr << "\n";
         return ExitFailure;
     } catch (const std::exception& error) {
         std::cerr << "zebadmin: " << error.what() << "\n";

@@ -1,10 +1,11 @@
 #include "Commands.h"
 
 #include "Progress.h"
-#include "TableHeaders.h"
+#include "StatReport.h"
 #include "ToolInteraction.h"
 
 #include "engine/Engine.h"
+#include "engine/Inspection.h"
 #include "model/RespData.h"
 #include "platform/Cp1252.h"
 #include "platform/FileRoutines.h"
@@ -15,10 +16,13 @@
 #include "store/ImportExport.h"
 #include "store/ZEBStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 namespace zeb::zebdb {
 namespace {
@@ -28,18 +32,39 @@ std::string Text(std::string_view recordText) { return Cp1252ToUtf8(std::string(
 
 void Say(const std::string& text) { std::printf("%s\n", text.c_str()); }
 
-// A database name as the program completes it: the extension ".DAT", replacing any other.
-std::string DatabaseName(const std::string& name)
+// Why `path` cannot be read as a file: empty when it can be. A folder is no missing file.
+std::string NotAFile(const std::string& path)
 {
-    return UpperCase(ExtractFileExt(name)) == ".DAT" ? name : ChangeFileExt(name, ".DAT");
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? path + " does not exist." : "Cannot open " + path + ": " + std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return path + " is a folder, not a file.";
+    return {};
 }
 
-// Opens an existing database through the store (with its identity check).
-void OpenExisting(TZEBStore& store, const std::string& name, ToolInteraction& tool)
+// The user may not write the database's files (or their folder): the open that writes failed.
+bool WriteRefused(const ZebError& error)
 {
-    if (!FileExists(TZEBStore::DataFileOf(name)))
-        throw ZebError(name + " does not exist.");
-    store.OpenDatabase(name);
+    const int system = error.SystemError();
+    return error.EngineCode() == engine::Code::AccessRefused || system == EACCES || system == EPERM || system == EROFS;
+}
+
+enum class Use { Change, Read };
+
+// Opens an existing database through the store (with its identity check). A command that only
+// reads works on a database the user may only read: it is then opened for reading only.
+void OpenExisting(TZEBStore& store, const std::string& name, ToolInteraction& tool, Use use)
+{
+    if (const std::string problem = NotAFile(TZEBStore::DataFileOf(name)); !problem.empty())
+        throw ZebError(problem);
+    try {
+        store.OpenDatabase(name);
+    } catch (const ZebError& error) {
+        if (use != Use::Read || !WriteRefused(error))
+            throw;
+        store.OpenDatabaseForReading(name);
+    }
     tool.EndWait();
 }
 
@@ -58,8 +83,8 @@ int32_t FindRespondent(TZEBStore& store, const std::string& id, ToolInteraction&
         const int32_t recordNumber = store.Find(id);
         tool.EndWait();
         return recordNumber;
-    } catch (const ZebError&) {
-        if (engine::Status().code == engine::Code::KeyNotFound)
+    } catch (const ZebError& error) {
+        if (error.EngineCode() == engine::Code::KeyNotFound)
             throw ZebError("There is no respondent " + id + " in " + store.FileName() + ".");
         throw;
     }
@@ -87,9 +112,10 @@ void ForEachRespondent(TZEBStore& store, ToolInteraction& tool,
 
 int Create(const CommandLine& line, ToolInteraction&)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
     // Creating replaces the files of that name: an existing database is never overwritten here.
-    if (FileExists(TZEBStore::DataFileOf(name)))
+    struct stat info {};
+    if (::stat(TZEBStore::DataFileOf(name).c_str(), &info) == 0)
         throw ZebError(name + " already exists; nothing was changed.");
     TZEBStore store;
     store.NewDatabase(name);
@@ -100,16 +126,16 @@ int Create(const CommandLine& line, ToolInteraction&)
 
 int Import(const CommandLine& line, ToolInteraction& tool)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
     const std::string fileName = CompleteTransferFileName(line.arguments[1], "");
     const int type = TImportExport::FileType(fileName);
     if (type == FileTypeUnknown)
         throw ZebError("Unknown import file format: " + fileName);
-    if (!FileExists(fileName))
-        throw ZebError(fileName + " does not exist.");
+    if (const std::string problem = NotAFile(fileName); !problem.empty())
+        throw ZebError(problem);
 
     TZEBStore store;
-    OpenExisting(store, name, tool);
+    OpenExisting(store, name, tool, Use::Change);
     std::unique_ptr<TImport> importer = NewImport(type);
     importer->Open(fileName);
     Progress progress("Importing", importer->FileSize(), !line.quiet);
@@ -124,22 +150,39 @@ int Import(const CommandLine& line, ToolInteraction& tool)
             store.Add(respondent, id);
             tool.EndWait();
             ++added;
+            if (line.verbose) {
+                // Written out at once: what is listed is stored, whatever happens next.
+                Say(id + "  " + Text(respondent.ListText()));
+                std::fflush(stdout);
+            }
             progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(added));
         }
     } catch (const ZebError& e) {
         progress.Finish();
         const std::string where = " (line " + std::to_string(importer->LineNumber()) + " of " + fileName + "; " +
                                   std::to_string(added) + " respondent" + PluralSuffix(added != 1) + " imported before it)";
+        // The identifiers end at 99999: the database is full until a rebuild renumbers it.
+        if (e.EngineCode() == engine::Code::KeyTooLong)
+            throw ZebError(3511, "Error updating database: " + name + " is full: its identifiers end at 99999, and 99999 is taken" +
+                                     where + ". 'zebdb rebuild " + name + "' renumbers the respondents from 00001, which frees " +
+                                     "the identifiers of deleted respondents; beyond 99 999 respondents, use another database.",
+                           e.EngineCode());
         if (read > added) // the store refused the respondent just read
-            throw ZebError(3511, "Error updating database: " + SplitNumberedMessage(e.what()).text + where);
-        throw ZebError(e.what() + where);
+            throw ZebError(3511, "Error updating database: " + SplitNumberedMessage(e.what()).text + where, e.EngineCode(),
+                           e.SystemError());
+        throw ZebError(e.Number(), SplitNumberedMessage(e.what()).text + where, e.EngineCode(), e.SystemError());
     }
     progress.Finish();
     importer->Close();
     store.Close();
+    if (importer->UnconvertedCharacters() > 0)
+        std::fprintf(stderr, "zebdb: %zu character%s of %s ha%s no form in the program's character set (Windows-1252) and "
+                             "%s imported as \"?\"\n",
+                     importer->UnconvertedCharacters(), PluralSuffix(importer->UnconvertedCharacters() != 1), fileName.c_str(),
+                     importer->UnconvertedCharacters() != 1 ? "ve" : "s", importer->UnconvertedCharacters() != 1 ? "were" : "was");
     if (read == 0) {
         std::fprintf(stderr, "zebdb: No respondent information was found in %s\n", fileName.c_str());
-        return ExitOk;
+        return ExitNothingDone;
     }
     Say(std::to_string(added) + " respondent" + PluralSuffix(added != 1) + " imported from " + fileName);
     return ExitOk;
@@ -147,17 +190,16 @@ int Import(const CommandLine& line, ToolInteraction& tool)
 
 int Export(const CommandLine& line, ToolInteraction& tool)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
     const std::string fileName = CompleteTransferFileName(line.arguments[1], "");
     const int type = TImportExport::FileType(fileName);
     if (type == FileTypeUnknown)
         throw ZebError("Unknown export file format: " + fileName);
 
     TZEBStore store;
-    OpenExisting(store, name, tool);
-    TableInfo info;
-    std::string ignored;
-    const std::uint64_t total = InspectTable(store.FileName(), info, ignored) && !info.keys.empty()
+    OpenExisting(store, name, tool, Use::Read);
+    engine::TableFilesInfo info;
+    const std::uint64_t total = engine::InspectTableFiles(store.FileName(), info) && !info.keys.empty()
                                     ? static_cast<std::uint64_t>(info.keys[0].entryCount)
                                     : 0;
     std::unique_ptr<TExport> exporter = NewExport(type);
@@ -184,7 +226,7 @@ int Export(const CommandLine& line, ToolInteraction& tool)
 int List(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
+    OpenExisting(store, TZEBStore::DatabaseFileName(line.arguments[0]), tool, Use::Read);
     ForEachRespondent(store, tool, [](const std::string& id, int32_t, TRespData& respondent) {
         Say(id + "  " + Text(respondent.ListText()));
     });
@@ -194,11 +236,16 @@ int List(const CommandLine& line, ToolInteraction& tool)
 
 int Stat(const CommandLine& line, ToolInteraction&)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
-    TableInfo info;
-    std::string error;
-    if (!InspectTable(TZEBStore::DataFileOf(name), info, error))
-        throw ZebError(error);
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
+    if (const std::string problem = NotAFile(TZEBStore::DataFileOf(name)); !problem.empty())
+        throw ZebError(problem);
+    engine::TableFilesInfo info;
+    if (!engine::InspectTableFiles(name, info)) {
+        const engine::EngineStatus status = engine::Status();
+        throw ZebError(status.code == engine::Code::ShortRead
+                           ? TZEBStore::DataFileOf(name) + " is too short for a data header"
+                           : "Cannot read " + TZEBStore::DataFileOf(name) + ": " + std::strerror(static_cast<int>(status.systemError)));
+    }
     std::fputs(FormatTableInfo(info).c_str(), stdout);
     return ExitOk;
 }
@@ -215,14 +262,14 @@ int ReportProblems(const std::vector<std::string>& problems)
 
 int Check(const CommandLine& line, ToolInteraction& tool)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
     TZEBStore store;
     try {
-        OpenExisting(store, name, tool);
+        OpenExisting(store, name, tool, Use::Read);
     } catch (const ZebError& error) {
         // A table the engine refuses to open until it is rebuilt (left in use by a crash, or an
         // index it cannot read) is damage the check has found, not a failure of the check.
-        if (engine::Status().code != engine::Code::MustRebuild)
+        if (error.EngineCode() != engine::Code::MustRebuild)
             throw;
         return ReportProblems({name + " cannot be opened until it is rebuilt: " + SplitNumberedMessage(error.what()).text});
     }
@@ -234,7 +281,7 @@ int Check(const CommandLine& line, ToolInteraction& tool)
     if (problems.empty()) {
         ForEachRespondent(store, tool, [&](const std::string& id, int32_t recordNumber, TRespData& respondent) {
             ++respondents;
-            if (!(respondent.Signature == "ZEB") || (static_cast<int16_t>(respondent.Version) & 0xFF) != 1)
+            if (TZEBStore::IdentityOf(respondent) != TZEBStore::Identity::Ours)
                 problems.push_back("Respondent " + id + " (record " + std::to_string(recordNumber) +
                                    ") does not hold ZEB data of version 1.");
         });
@@ -248,9 +295,16 @@ int Check(const CommandLine& line, ToolInteraction& tool)
 
 int Rebuild(const CommandLine& line, ToolInteraction&)
 {
-    const std::string name = DatabaseName(line.arguments[0]);
-    if (!FileExists(TZEBStore::DataFileOf(name)))
-        throw ZebError(name + " does not exist.");
+    const std::string name = TZEBStore::DatabaseFileName(line.arguments[0]);
+    // A rebuild that was stopped after it put the data aside in the save file is finished from
+    // there, with or without the data file it had begun.
+    const std::string data = TZEBStore::DataFileOf(name);
+    const std::string save = TZEBStore::SaveFileOf(name);
+    const bool fromSave = NotAFile(save).empty();
+    if (const std::string problem = NotAFile(data); !problem.empty() && !fromSave)
+        throw ZebError(problem);
+    if (fromSave)
+        std::fprintf(stderr, "zebdb: finishing the rebuild that stopped after saving the data in %s\n", save.c_str());
     TZEBStore store;
     store.RebuildDatabase(name);
     store.OpenDatabase(name);
@@ -262,7 +316,7 @@ int Rebuild(const CommandLine& line, ToolInteraction&)
 int Dump(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
+    OpenExisting(store, TZEBStore::DatabaseFileName(line.arguments[0]), tool, Use::Read);
     const std::string id = Identifier(line.arguments[1]);
     const int32_t recordNumber = FindRespondent(store, id, tool);
     TRespData r;
@@ -286,7 +340,7 @@ int Dump(const CommandLine& line, ToolInteraction& tool)
 int Delete(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
-    OpenExisting(store, DatabaseName(line.arguments[0]), tool);
+    OpenExisting(store, TZEBStore::DatabaseFileName(line.arguments[0]), tool, Use::Change);
     const std::string id = Identifier(line.arguments[1]);
     const int32_t recordNumber = FindRespondent(store, id, tool);
     // Held like the database window holds a respondent it works on, so that no workstation is

@@ -14,7 +14,8 @@ const char* const UsageText =
     "  create DB          create a new, empty respondent database\n"
     "  import DB FILE     add every respondent of FILE as a new respondent; the extension gives\n"
     "                     the format: .CSV comma-delimited, .TAB tab-delimited, .TXT fixed-format\n"
-    "                     (a name without an extension gets .CSV)\n"
+    "                     (a name without an extension gets .CSV). Files are Windows-1252 text,\n"
+    "                     or UTF-8 when they begin with a byte order mark\n"
     "  export DB FILE     write every respondent with their scores to FILE, format as for import\n"
     "  list DB            one line per respondent: identifier and name\n"
     "  stat DB            data file header, index key header and coordination state\n"
@@ -31,7 +32,8 @@ const char* const UsageText =
     "  --wait=SECONDS     how long to keep retrying when another workstation holds a lock\n"
     "                     (default 30)\n"
     "\n"
-    "Exit codes: 0 done; 1 check found problems; 2 wrong command line; 3 the operation failed.\n";
+    "Exit codes: 0 done; 1 check found problems, or import found no respondent to import;\n"
+    "2 wrong command line; 3 the operation failed.\n";
 
 int ArgumentCount(const std::string& command)
 {
@@ -52,6 +54,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
             line.help = true;
         } else if (!optionsEnded && (arg == "-q" || arg == "--quiet")) {
             line.quiet = true;
+        } else if (!optionsEnded && (arg == "-v" || arg == "--verbose")) {
+            line.verbose = true;
         } else if (!optionsEnded && arg.rfind("--wait=", 0) == 0) {
             const std::string value = arg.substr(7);
             int seconds = -1;

@@ -10,19 +10,22 @@
 #include "platform/ZebError.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A numbered error as the program shows it: "Error 3526: Unknown import file type".
+// A numbered error as the program shows it ("Error 3526: Unknown import file type"), with the
+// system's reason when a file-system failure lies behind it.
 std::string Describe(const zeb::ZebError& error)
 {
     const zeb::NumberedMessage parts = zeb::SplitNumberedMessage(error.what());
-    if (parts.numberText.empty())
-        return parts.text;
-    return "Error " + parts.numberText + ": " + parts.text;
+    std::string text = parts.numberText.empty() ? parts.text : "Error " + parts.numberText + ": " + parts.text;
+    if (error.SystemError() != 0)
+        text += std::string(": ") + std::strerror(error.SystemError());
+    return text;
 }
 
 } // namespace

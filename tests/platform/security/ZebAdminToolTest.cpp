@@ -106,6 +106,18 @@ TEST(ZebAdminTool, EnciphersForTheProgramAndDeciphersBack)
     const RunResult renamed = RunZebAdmin(data, {"decipher", data.File("ZEBADMIN.CDN"), data.File("x.txt")});
     EXPECT_EQ(renamed.exitCode, 1);
     EXPECT_NE(renamed.err.find("Unable to read from " + data.File("ZEBADMIN.CDN")), std::string::npos);
+    EXPECT_NE(renamed.err.find("enciphered under another name"), std::string::npos) << renamed.err;
+
+    // A file that was never enciphered says so: no empty plain file, no "0 lines written".
+    const RunResult plainText = RunZebAdmin(data, {"decipher", plain, data.File("plain-back.txt")});
+    EXPECT_EQ(plainText.exitCode, 1);
+    EXPECT_EQ(plainText.out, "");
+    EXPECT_EQ(plainText.err, "zebadmin: " + plain + " is not an enciphered file: it holds no enciphered line; nothing was written\n");
+    EXPECT_FALSE(std::ifstream(data.File("plain-back.txt")).good());
+    // A file that is not there: the system's reason.
+    const RunResult missing = RunZebAdmin(data, {"decipher", data.File("NONE.USA"), data.File("x.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "zebadmin: Unable to read from " + data.File("NONE.USA") + ": No such file or directory\n");
 }
 
 TEST(ZebAdminTool, Utf8PlainFilesAndFailures)
@@ -133,7 +145,7 @@ TEST(ZebAdminTool, Utf8PlainFilesAndFailures)
 
     const RunResult missing = RunZebAdmin(data, {"encipher", data.File("none.txt"), data.File("D.USA")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("Unable to read from " + data.File("none.txt")), std::string::npos);
+    EXPECT_EQ(missing.err, "zebadmin: Unable to read from " + data.File("none.txt") + ": No such file or directory\n");
 }
 
 TEST(ZebAdminTool, MaintenanceCodeNeedsTheKey)
