@@ -3,15 +3,23 @@
 //         engine: AddRecord + AddKey on a table opened exclusively, no safe mode, closed at the
 //                 end (which writes the dirty pages);
 //         SQLite: one table (k TEXT PRIMARY KEY, v BLOB), one transaction, synchronous OFF;
-//   find  100 000 finds by key in random order, each reading its record;
-//   walk  every entry in key order, each reading its record.
-//   store add  20 000 records added the way the program's keyed store adds them, into a new
+//   find  100 000 finds by key in random order, each reading its record, two ways alike:
+//         each coordinated  engine: the table opened as the program opens it (network and safe
+//                           mode), a read lock for the find and one for the record;
+//                           SQLite: autocommit, a shared lock taken and dropped per SELECT;
+//         one transaction   engine: the same, all finds under one table lock;
+//                           SQLite: all finds between BEGIN and COMMIT;
+//   walk  every entry in key order, each reading its record (the engine as the program walks its
+//         list: the table opened as the program opens it, the walk under one table lock).
+//   locked add  20 000 records added the way the program's keyed store adds them, into a new
 //         table:
 //         engine: the table opened as the program opens it (network engine, read-write,
 //                 network and safe mode); for every add LockTable, the next identifier read
-//                 from the last entry of the key, AddRecord, AddKey, UnlockTable;
-//         SQLite: the same table in autocommit mode, one transaction per INSERT, journal_mode
-//                 DELETE and synchronous OFF (so neither side waits for the disk).
+//                 from the last entry of the key, AddRecord and AddKey in one transaction,
+//                 UnlockTable;
+//         SQLite: the same table in autocommit mode, one transaction per INSERT, synchronous
+//                 OFF (so neither side waits for the disk), in each journal mode: the rollback
+//                 journals DELETE, TRUNCATE and PERSIST, and WAL.
 // Keys are the numbers 0..99 999 written with five digits, added in two orders: random (/0), and
 // ascending (/1) as the keyed store adds its identifiers. The finds always come in random order.
 // The engine has the program's 8 page buffers; SQLite keeps its default page cache (2 MB). Files
@@ -52,6 +60,7 @@
 
 #include "engine/Engine.h"
 
+#include "BenchFolder.h"
 #include "BenchTimes.h"
 
 #include <benchmark/benchmark.h>
@@ -111,19 +120,7 @@ const Data& TestData(Order order)
     return d;
 }
 
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zebbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return pattern;
-    }();
-    return folder;
-}
+const std::string& Folder() { return zeb::bench::BenchFolder::Path(); }
 
 std::string EnginePath(const std::string& name) { return Folder() + "/" + name; }
 std::string SqlitePath(const std::string& name) { return Folder() + "/" + name + ".sqlite"; }
@@ -267,38 +264,56 @@ void BM_SqliteAdd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RecordCount);
 }
 
+// How a find pass reads: every find on its own, coordinated as the program's finds are (the
+// engine as the program opens its table, a read lock for the find and one for the record;
+// SQLite in autocommit, a shared lock taken and dropped by every SELECT), or the whole pass
+// inside one read transaction (the engine under one table lock, as the program reads a whole
+// list; SQLite between BEGIN and COMMIT).
+enum FindMode { EachFind = 0, OneTransaction = 1 };
+
 void BM_EngineFind(benchmark::State& state)
 {
-    const std::string& name = EngineReadTable(OrderOf(state));
-    const Data& data = TestData(OrderOf(state));
+    const Order order = OrderOf(state);
+    const std::string& name = EngineReadTable(order);
+    const Data& data = TestData(order);
+    const bool oneTransaction = state.range(1) == OneTransaction;
+    EngineStart(NetworkMode);
     std::string buffer(RecordBytes, '\0');
     for (auto _ : state) {
         TableHandle table = nullptr;
-        OpenTable(table, name, true, false, false, false);
+        OpenTable(table, name, false, true, true, false);
         if (!Check(state, "engine open"))
             return;
+        if (oneTransaction)
+            LockTable(table);
         for (int i : data.findOrder) {
             int32_t number = FindKey(table, 1, data.keys[static_cast<size_t>(i)]);
-            ReadRecord(table, number, buffer.data(), true);
+            ReadRecord(table, number, buffer.data(), false);
             if (!Status().ok || buffer != data.records[static_cast<size_t>(i)]) {
                 state.SkipWithError("engine find gave a wrong record");
                 return;
             }
         }
+        if (oneTransaction)
+            UnlockTable(table);
         CloseTable(table);
     }
     state.SetItemsProcessed(state.iterations() * RecordCount);
+    EngineStart(SingleUserMode);
 }
 
 void BM_SqliteFind(benchmark::State& state)
 {
     const std::string& path = SqliteReadTable(OrderOf(state));
     const Data& data = TestData(OrderOf(state));
+    const bool oneTransaction = state.range(1) == OneTransaction;
     std::string buffer(RecordBytes, '\0');
     for (auto _ : state) {
         sqlite3* db = SqliteOpen(path);
         sqlite3_stmt* find = nullptr;
         sqlite3_prepare_v2(db, "SELECT v FROM t WHERE k = ?", -1, &find, nullptr);
+        if (oneTransaction)
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i : data.findOrder) {
             const std::string& key = data.keys[static_cast<size_t>(i)];
             sqlite3_bind_text(find, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -309,6 +324,8 @@ void BM_SqliteFind(benchmark::State& state)
             std::memcpy(buffer.data(), sqlite3_column_blob(find, 0), RecordBytes);
             sqlite3_reset(find);
         }
+        if (oneTransaction)
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(find);
         sqlite3_close(db);
     }
@@ -318,12 +335,16 @@ void BM_SqliteFind(benchmark::State& state)
 void BM_EngineWalk(benchmark::State& state)
 {
     const std::string& name = EngineReadTable(OrderOf(state));
+    EngineStart(NetworkMode);
     std::string buffer(RecordBytes, '\0');
     for (auto _ : state) {
+        // As the program walks its list: the table opened as the program opens it, the whole
+        // walk under one table lock.
         TableHandle table = nullptr;
-        OpenTable(table, name, true, false, false, false);
+        OpenTable(table, name, false, true, true, false);
         if (!Check(state, "engine open"))
             return;
+        LockTable(table);
         ResetKeyCursor(table, 1);
         int32_t number = 0;
         std::string key;
@@ -335,6 +356,7 @@ void BM_EngineWalk(benchmark::State& state)
             ReadRecord(table, number, buffer.data(), true);
             ++count;
         }
+        UnlockTable(table);
         CloseTable(table);
         if (count != RecordCount) {
             state.SkipWithError("engine walk missed entries");
@@ -342,6 +364,7 @@ void BM_EngineWalk(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * RecordCount);
+    EngineStart(SingleUserMode);
 }
 
 void BM_SqliteWalk(benchmark::State& state)
@@ -396,9 +419,12 @@ bool EngineStoreAdds(const std::string& name)
         std::string key;
         PrevKey(table, 1, last, key);
         const std::string id = StoreId((Status().ok ? std::atoi(key.c_str()) : 0) + 1);
-        int32_t number = AddRecord(table, data.records[static_cast<size_t>(i)].data());
+        BeginTransaction(table);
+        int32_t number = Status().ok ? AddRecord(table, data.records[static_cast<size_t>(i)].data()) : 0;
         if (Status().ok)
             AddKey(table, 1, number, id);
+        if (Status().ok)
+            CommitTransaction(table);
         if (!Status().ok)
             return false;
         UnlockTable(table);
@@ -409,12 +435,17 @@ bool EngineStoreAdds(const std::string& name)
     return Status().ok;
 }
 
-bool SqliteStoreAdds(const std::string& path)
+// SQLite's journal modes for the locked add: its three rollback journals and its write-ahead log.
+const char* const JournalModes[] = {"DELETE", "TRUNCATE", "PERSIST", "WAL"};
+constexpr int JournalModeCount = 4;
+
+bool SqliteStoreAdds(const std::string& path, const char* journalMode)
 {
     const Data& data = TestData(Ascending);
-    std::filesystem::remove(path);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
     sqlite3* db = SqliteOpen(path);
-    bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK
+    bool ok = sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + journalMode).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
         && sqlite3_exec(db, "CREATE TABLE t(k TEXT PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "INSERT INTO t(k, v) VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
@@ -446,8 +477,9 @@ void BM_EngineStoreAdd(benchmark::State& state)
 void BM_SqliteStoreAdd(benchmark::State& state)
 {
     TestData(Ascending);
+    const char* mode = JournalModes[state.range(0)];
     for (auto _ : state) {
-        if (!SqliteStoreAdds(SqlitePath("STORE"))) {
+        if (!SqliteStoreAdds(SqlitePath(std::string("STORE-") + mode), mode)) {
             state.SkipWithError("SQLite store add failed");
             return;
         }
@@ -456,11 +488,11 @@ void BM_SqliteStoreAdd(benchmark::State& state)
 }
 
 BENCHMARK(BM_EngineStoreAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteStoreAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteStoreAdd)->DenseRange(0, JournalModeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteAdd)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteFind)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFind)->ArgsProduct({{Random, Ascending}, {EachFind, OneTransaction}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteFind)->ArgsProduct({{Random, Ascending}, {EachFind, OneTransaction}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteWalk)->Arg(Random)->Arg(Ascending)->Unit(benchmark::kMillisecond);
 
@@ -474,29 +506,52 @@ int main(int argc, char** argv)
     if (EngineStarted())
         EngineExit();
 
-    std::printf("\n%-6s %-10s %10s %10s %7s   (100 000 records, ms of CPU per pass)\n", "pass", "keys added", "engine",
-        "SQLite", "ratio");
-    for (const char* pass : {"Add", "Find", "Walk"}) {
-        for (int order : {Random, Ascending}) {
-            std::string args = "/" + std::to_string(order);
-            double engine = reporter.CpuTime(std::string("BM_Engine") + pass + args);
-            double sqlite = reporter.CpuTime(std::string("BM_Sqlite") + pass + args);
-            if (zeb::bench::BothMeasured(engine, sqlite))
-                std::printf("%-6s %-10s %10.1f %10.1f %7.2f\n", pass, order == Random ? "random" : "ascending", engine,
-                    sqlite, engine / sqlite);
-        }
+    bool headed = false;
+    bool findShown = false;
+    const auto line = [&](const char* pass, int order, const std::string& args, const char* reads) {
+        const double engine = reporter.CpuTime(std::string("BM_Engine") + pass + args);
+        const double sqlite = reporter.CpuTime(std::string("BM_Sqlite") + pass + args);
+        if (!zeb::bench::BothMeasured(engine, sqlite))
+            return;
+        findShown = findShown || std::string(pass) == "Find";
+        if (!headed)
+            std::printf("\n%-6s %-10s %-16s %10s %10s %7s   (100 000 records, ms of CPU per pass)\n", "pass", "keys added",
+                "reads", "engine", "SQLite", "ratio");
+        headed = true;
+        std::printf("%-6s %-10s %-16s %10.1f %10.1f %7.2f\n", pass, order == Random ? "random" : "ascending", reads, engine,
+            sqlite, engine / sqlite);
+    };
+    for (int order : {Random, Ascending})
+        line("Add", order, "/" + std::to_string(order), "");
+    for (int order : {Random, Ascending}) {
+        line("Find", order, "/" + std::to_string(order) + "/0", "each coordinated");
+        line("Find", order, "/" + std::to_string(order) + "/1", "one transaction");
     }
+    for (int order : {Random, Ascending})
+        line("Walk", order, "/" + std::to_string(order), "");
+    if (findShown)
+        std::printf("  find, each coordinated: the engine as the program opens its table (a read lock for the find and\n"
+                "  one for the record), SQLite in autocommit; one transaction: the engine under one table lock,\n"
+                "  SQLite between BEGIN and COMMIT.\n");
+
     const double engineReal = reporter.RealTime("BM_EngineStoreAdd");
-    const double sqliteReal = reporter.RealTime("BM_SqliteStoreAdd");
-    if (zeb::bench::BothMeasured(engineReal, sqliteReal)) {
-        std::printf("\nstore add: 20 000 adds, a table lock around each (engine: network and safe mode;\n"
-                    "SQLite: autocommit, journal_mode DELETE, synchronous OFF), ms per pass\n");
-        std::printf("%-10s %10s %10s %7s\n", "", "engine", "SQLite", "ratio");
-        std::printf("%-10s %10.1f %10.1f %7.2f\n", "real time", engineReal, sqliteReal, engineReal / sqliteReal);
-        const double engineCpu = reporter.CpuTime("BM_EngineStoreAdd");
-        const double sqliteCpu = reporter.CpuTime("BM_SqliteStoreAdd");
-        if (zeb::bench::BothMeasured(engineCpu, sqliteCpu))
-            std::printf("%-10s %10.1f %10.1f %7.2f\n", "CPU time", engineCpu, sqliteCpu, engineCpu / sqliteCpu);
+    const double engineCpu = reporter.CpuTime("BM_EngineStoreAdd");
+    if (engineReal > 0) {
+        std::printf("\nlocked add: 20 000 adds, a table lock around each (engine: network and safe mode; SQLite:\n"
+                    "autocommit, synchronous OFF, in each journal mode); ms per pass, engine %.1f real, %.1f CPU\n",
+            engineReal, engineCpu);
+        std::printf("%-10s %10s %10s %12s %12s\n", "SQLite", "real", "CPU", "ratio real", "ratio CPU");
+        for (int mode = 0; mode < JournalModeCount; ++mode) {
+            const std::string name = "BM_SqliteStoreAdd/" + std::to_string(mode);
+            const double sqliteReal = reporter.RealTime(name);
+            const double sqliteCpu = reporter.CpuTime(name);
+            if (zeb::bench::BothMeasured(engineReal, sqliteReal) && zeb::bench::BothMeasured(engineCpu, sqliteCpu))
+                std::printf("%-10s %10.1f %10.1f %12.2f %12.2f\n", JournalModes[mode], sqliteReal, sqliteCpu,
+                    engineReal / sqliteReal, engineCpu / sqliteCpu);
+        }
+        std::printf("  On a shared folder of a network only the rollback journals (DELETE, TRUNCATE, PERSIST) keep\n"
+                    "  workstations apart: WAL coordinates through shared memory, which processes on different\n"
+                    "  machines do not share. The engine's coordination file works across machines.\n");
     }
     return 0;
 }

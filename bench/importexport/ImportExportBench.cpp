@@ -15,6 +15,7 @@
 #include "model/RespData.h"
 #include "store/ExportDelim.h"
 
+#include "BenchFolder.h"
 #include "BenchTimes.h"
 
 #include <benchmark/benchmark.h>
@@ -40,18 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr int RespondentCount = 99999;
 
-fs::path Folder()
-{
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "zebbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        return fs::path(pattern);
-    }();
-    return folder;
-}
+fs::path Folder() { return zeb::bench::BenchFolder::Path(); }
 
 std::string ZebdbPath()
 {
@@ -287,7 +277,5 @@ int main(int argc, char** argv)
         if (zeb::bench::BothMeasured(zeb, sqlite))
             std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb, sqlite, zeb / sqlite);
     }
-    std::error_code ignored;
-    fs::remove_all(Folder(), ignored);
     return 0;
 }

@@ -35,7 +35,7 @@ bool DatabaseExists(const std::string& name) { return FileExists(TZEBStore::Data
 
 std::string TRespondentDatabase::CompleteDatabaseName(const std::string& fileName)
 {
-    std::string name = UpperCase(ExtractFileExt(fileName)) == ".DAT" ? fileName : ChangeFileExt(fileName, ".DAT");
+    std::string name = TZEBStore::DatabaseFileName(fileName);
     const std::string& folder = Settings().DataDir;
     if (ExtractFileDir(name).empty() && !folder.empty())
         name = IncludeBackslash(folder) + name;
