@@ -157,6 +157,9 @@ bool OpenCoordination(OpenProgress& progress, Access access, Share share, bool n
     DiskFile created;
     const uint8_t zero = 0;
     if (!FileOpen(table.files.coordination, Access::ReadWrite, Share::Exclusive, Disposition::CreateAlways, created)) {
+        // Any other refusal (a folder the user may not write, for one) is the open's failure.
+        if (Status().systemError != static_cast<uint32_t>(ShareRefused))
+            return false;
         status::Clear();
         if (!OpenExistingCoordination(table, access, share))
             return false;

@@ -223,13 +223,11 @@ TEST(Zebdb, ADatabaseTheUserMayOnlyRead)
     WriteExport(dir.File("people.CSV"), People());
     ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
     ASSERT_EQ(Zebdb(dir, {"import", "db", "people.CSV"}).exitCode, 0);
-    namespace fs = std::filesystem;
-    for (const char* name : {"db.DAT", "db.IX", "db.DIA", "people.CSV"})
-        fs::permissions(dir.File(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(out.Path(), fs::perms::all);
     const std::string lister = Zebdb(dir, {"list", "db"}).out;
+    namespace fs = std::filesystem;
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(out.Path(), fs::perms::all);
     const auto reader = [&](const std::vector<std::string>& args) {
         std::vector<std::string> command = args;
         std::string program = BinPath("zebdb");
@@ -241,30 +239,41 @@ TEST(Zebdb, ADatabaseTheUserMayOnlyRead)
         options.workingDirectory = dir.Path();
         return test::RunProcess(program, command, options);
     };
-    ProcessResult r = reader({"list", "db"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, lister);
-    r = reader({"dump", "db", "2"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("Last name:    M\xc3\xbcller\n"), std::string::npos) << r.out;
-    r = reader({"check", "db"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
-    r = reader({"stat", "db"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    r = reader({"export", "db", out.File("back.CSV")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadFileBytes(out.File("back.CSV")), ReadFileBytes(dir.File("people.CSV")));
+    // With the coordination file the program leaves behind, and without one.
+    for (bool coordinationFile : {true, false}) {
+        SCOPED_TRACE(coordinationFile ? "with a coordination file" : "without a coordination file");
+        if (!coordinationFile)
+            fs::remove(dir.File("db.DIA"));
+        for (const char* name : {"db.DAT", "db.IX", "db.DIA", "people.CSV"})
+            if (fs::exists(dir.File(name)))
+                fs::permissions(dir.File(name), readable);
+        fs::permissions(dir.Path(), readable | enterable);
 
-    for (const std::vector<std::string>& change : {std::vector<std::string>{"delete", "db", "1"},
-                                                    std::vector<std::string>{"import", "db", "people.CSV"},
-                                                    std::vector<std::string>{"rebuild", "db"}}) {
-        r = reader(change);
-        EXPECT_EQ(r.exitCode, 3) << change[0];
-        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << change[0] << ": " << r.err;
+        ProcessResult r = reader({"list", "db"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, lister);
+        r = reader({"dump", "db", "2"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Last name:    M\xc3\xbcller\n"), std::string::npos) << r.out;
+        r = reader({"check", "db"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "No problems found (3 respondents).\n");
+        r = reader({"stat", "db"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        r = reader({"export", "db", out.File("back.CSV")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadFileBytes(out.File("back.CSV")), ReadFileBytes(dir.File("people.CSV")));
+
+        for (const std::vector<std::string>& change : {std::vector<std::string>{"delete", "db", "1"},
+                                                        std::vector<std::string>{"import", "db", "people.CSV"},
+                                                        std::vector<std::string>{"rebuild", "db"}}) {
+            r = reader(change);
+            EXPECT_EQ(r.exitCode, 3) << change[0];
+            EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << change[0] << ": " << r.err;
+        }
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_EQ(Zebdb(dir, {"list", "db"}).out, lister) << "nothing changed";
     }
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    EXPECT_EQ(Zebdb(dir, {"list", "db"}).out, lister) << "nothing changed";
 }
 
 // Import files that begin with the UTF-8 byte order mark are UTF-8: names arrive in the
