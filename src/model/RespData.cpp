@@ -79,6 +79,13 @@ void TRespData::SetBodyBytes(const std::uint8_t* bytes)
 std::string TRespData::ListText() const
 {
     std::string text;
+    AppendListText(text);
+    return text;
+}
+
+void TRespData::AppendListText(std::string& text) const
+{
+    const std::size_t start = text.size();
     if (!LastName.Empty()) {
         text += LastName.View();
         text += ", ";
@@ -92,7 +99,7 @@ std::string TRespData::ListText() const
         text += ' ';
     }
     if (Gender == "M" || Gender == "F") {
-        if (!text.empty())
+        if (text.size() > start)
             text += ": ";
         text += Gender == "M" ? "Male " : "Female ";
     }
@@ -101,7 +108,6 @@ std::string TRespData::ListText() const
         text += IDNumber.View();
         text += ']';
     }
-    return text;
 }
 
 std::string TRespData::FullName() const

@@ -143,6 +143,8 @@ public:
 
     // The respondent's line in the database list, for example "Smith, John A : Male [1234]".
     std::string ListText() const;
+    // ListText appended to `text` (the database list builds all its lines in one buffer).
+    void AppendListText(std::string& text) const;
     // First, middle and last name in reading order: "John A Smith".
     std::string FullName() const;
     // IDNumber without leading and trailing blanks.

@@ -1,18 +1,27 @@
 #pragma once
 // TDBKey: what each line of the respondent list carries besides its text: the respondent's
-// identifier in the store ("00001" .. "99999", at most five characters).
+// identifier in the store ("00001" .. "99999", at most five characters), held in the line
+// itself so that a list of 99 999 lines costs no allocation per key.
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace zeb {
 
 struct TDBKey {
     static constexpr std::size_t Capacity = 5;
 
-    std::string Key;
+    char Key[Capacity + 1] = {};
 
     TDBKey() = default;
-    explicit TDBKey(const std::string& key) : Key(key.substr(0, Capacity)) {}
+    explicit TDBKey(std::string_view key)
+    {
+        const std::size_t n = key.size() < Capacity ? key.size() : Capacity;
+        std::memcpy(Key, key.data(), n);
+    }
+    std::string_view View() const { return Key; }
+    std::string Str() const { return Key; }
 };
 
 } // namespace zeb

@@ -14,9 +14,6 @@ namespace zeb {
 
 namespace {
 
-constexpr const char* BusyMark = ">> ";
-constexpr std::size_t BusyMarkLength = 3;
-
 // The selected rows as sorted, disjoint [top, bottom] intervals.
 std::vector<std::pair<int, int>> SelectedIntervals(const QItemSelectionModel& selection)
 {
@@ -101,20 +98,70 @@ std::vector<std::string> TRespondentDatabase::SelectedKeys() const
 int TRespondentDatabase::RowOfKey(const std::string& key) const
 {
     for (int row = 0; row < LineCount(); ++row)
-        if (KeyOf(row) == key)
+        if (m_model.Key(row).View() == key)
             return row;
     return -1;
 }
 
+namespace {
+
+// A set of keys that answers quickly for the store's identifiers (five digits), which are
+// looked up in a table by their number; other keys in a hash set.
+class KeySet {
+public:
+    explicit KeySet(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (const int number = Number(key); number >= 0) {
+                if (m_numbers.empty())
+                    m_numbers.assign(100000, 0);
+                m_numbers[static_cast<std::size_t>(number)] = 1;
+            } else {
+                m_others.insert(key);
+            }
+        }
+    }
+    bool Contains(std::string_view key) const
+    {
+        const int number = Number(key);
+        if (number >= 0)
+            return !m_numbers.empty() && m_numbers[static_cast<std::size_t>(number)];
+        return m_others.count(std::string(key)) > 0;
+    }
+
+private:
+    static int Number(std::string_view key)
+    {
+        if (key.size() != 5)
+            return -1;
+        int number = 0;
+        for (const char c : key) {
+            if (c < '0' || c > '9')
+                return -1;
+            number = number * 10 + (c - '0');
+        }
+        return number;
+    }
+
+    std::vector<char> m_numbers;
+    std::unordered_set<std::string> m_others;
+};
+
+} // namespace
+
 void TRespondentDatabase::SelectKeys(const std::vector<std::string>& keys)
 {
+    if (keys.empty()) {
+        m_selection.clearSelection();
+        return;
+    }
     // One selection of contiguous runs, set at once: selecting line by line would make each
     // step cost as much as the selection is long.
-    const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
+    const KeySet wanted(keys);
     QItemSelection selection;
     int runStart = -1;
     for (int row = 0; row <= LineCount(); ++row) {
-        const bool in = row < LineCount() && wanted.count(KeyOf(row)) > 0;
+        const bool in = row < LineCount() && wanted.Contains(m_model.Key(row).View());
         if (in && runStart < 0)
             runStart = row;
         if (!in && runStart >= 0) {
@@ -173,7 +220,8 @@ void TRespondentDatabase::RefillList()
 {
     m_prompts.ShowBusy();
     RememberSelection();
-    std::vector<TListLine> lines;
+    TListLines lines;
+    lines.Reserve(static_cast<std::size_t>(LineCount()) + 16);
     std::exception_ptr error;
     if (m_store.IsOpen()) {
         try {
@@ -190,7 +238,7 @@ void TRespondentDatabase::RefillList()
                 // respondent being edited elsewhere is still listed.
                 m_store.TWinStore::ReadPastLock(stored, recordNumber);
                 FromStored(stored, respondent);
-                lines.push_back({respondent.ListText(), TDBKey(id)});
+                lines.Add(respondent, id);
                 key = id;
                 id = m_store.Next(recordNumber, key);
             }
@@ -200,7 +248,7 @@ void TRespondentDatabase::RefillList()
         }
     }
     if (m_sorted)
-        TRespondentListModel::SortLines(lines);
+        lines.Sort();
     m_model.Reset(std::move(lines));
     RestoreSelection();
     UpdateStatus();
@@ -231,7 +279,7 @@ bool TRespondentDatabase::UpdateStatus()
 void TRespondentDatabase::MarkBusy(int row)
 {
     SetCurrentIndex(row);
-    m_model.SetText(row, BusyMark + m_model.Line(row).Text);
+    m_model.SetBusy(row, true);
     // A line already selected is left alone: selecting it again would split the selection's
     // ranges, and a walk over many lines would slow down with every step.
     if (!IsSelected(row))
@@ -244,9 +292,8 @@ void TRespondentDatabase::UnmarkBusy(int row)
 {
     if (row < 0 || row >= LineCount())
         return;
-    const std::string& text = m_model.Line(row).Text;
-    if (text.compare(0, BusyMarkLength, BusyMark) == 0)
-        m_model.SetText(row, text.substr(BusyMarkLength));
+    if (m_model.Busy(row))
+        m_model.SetBusy(row, false);
     UpdateStatus();
 }
 
@@ -259,7 +306,7 @@ bool TRespondentDatabase::FindRespondent(const std::string& text, bool down)
     const std::string wanted = TRespondentListModel::FoldCase(Utf8ToCp1252(text));
     const int step = down ? 1 : -1;
     for (int row = current + step; row >= 0 && row < LineCount(); row += step) {
-        if (TRespondentListModel::FoldCase(m_model.Line(row).Text).find(wanted) == std::string::npos)
+        if (TRespondentListModel::FoldCase(m_model.Text(row)).find(wanted) == std::string::npos)
             continue;
         m_selection.select(m_model.index(row), QItemSelectionModel::Select);
         SetCurrentIndex(row);

@@ -66,7 +66,7 @@ public:
     void SelectKeys(const std::vector<std::string>& keys);
     // Keys of the selected lines, in list order.
     std::vector<std::string> SelectedKeys() const;
-    const std::string& KeyOf(int row) const { return m_model.Line(row).Key.Key; }
+    std::string KeyOf(int row) const { return m_model.Key(row).Str(); }
     // -1 when no line has that key.
     int RowOfKey(const std::string& key) const;
 

@@ -3,19 +3,45 @@
 // record holds it) and its TDBKey. A model for a QListView, so that a database of 99 999
 // respondents is shown without one widget item per line; the view asks only for the lines it
 // paints. The selection lives beside it in a QItemSelectionModel (TRespondentDatabase).
+//
+// The texts of all lines are kept one after the other in one buffer, so that filling the list
+// costs one allocation per few thousand lines rather than one per line; a line being worked on
+// shows ">> " in front of its text.
 
 #include "windows/DBKey.h"
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeb {
 
-struct TListLine {
-    std::string Text; // the respondent's ListText, with ">> " in front while it is worked on
-    TDBKey Key;
+class TRespData;
+
+// The lines of a list being built, before they are shown.
+class TListLines {
+public:
+    void Add(const TRespData& respondent, std::string_view key);
+    void Reserve(std::size_t lines);
+    std::size_t Count() const { return m_lines.size(); }
+    // Alphabetical order: list texts compared without regard to letter case; lines of equal
+    // text keep the order they had (the order of entry).
+    void Sort();
+
+private:
+    friend class TRespondentListModel;
+    struct Line {
+        std::uint64_t prefix; // the first eight bytes of the text, letter case folded, for sorting
+        std::uint32_t offset;
+        std::uint32_t length;
+        TDBKey key;
+        bool busy;
+    };
+    std::string m_texts;
+    std::vector<Line> m_lines;
 };
 
 class TRespondentListModel : public QAbstractListModel {
@@ -27,20 +53,23 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    int Count() const { return static_cast<int>(m_lines.size()); }
-    const TListLine& Line(int row) const { return m_lines[static_cast<std::size_t>(row)]; }
-    // Replaces every line at once (the view and the selection are reset).
-    void Reset(std::vector<TListLine> lines);
-    void SetText(int row, std::string text);
+    int Count() const { return static_cast<int>(m_lines.m_lines.size()); }
+    // The line's text as shown (with ">> " while it is worked on).
+    std::string Text(int row) const;
+    // The line's text without the mark.
+    std::string_view ListText(int row) const;
+    const TDBKey& Key(int row) const { return m_lines.m_lines[static_cast<std::size_t>(row)].key; }
+    bool Busy(int row) const { return m_lines.m_lines[static_cast<std::size_t>(row)].busy; }
+    void SetBusy(int row, bool busy);
 
-    // Alphabetical order of the list when sorting is on: list texts compared without regard to
-    // letter case; lines of equal text keep the order they had (the order of entry).
-    static void SortLines(std::vector<TListLine>& lines);
+    // Replaces every line at once (the view and the selection are reset).
+    void Reset(TListLines lines);
+
     // The text with its letters in one case, as sorting and finding compare them (Windows-1252).
-    static std::string FoldCase(std::string text);
+    static std::string FoldCase(std::string_view text);
 
 private:
-    std::vector<TListLine> m_lines;
+    TListLines m_lines;
 };
 
 } // namespace zeb

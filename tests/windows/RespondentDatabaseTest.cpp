@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const TRespondentDatabase& database)
 {
     std::vector<std::string> lines;
     for (int row = 0; row < database.LineCount(); ++row)
-        lines.push_back(const_cast<TRespondentDatabase&>(database).Model().Line(row).Text);
+        lines.push_back(const_cast<TRespondentDatabase&>(database).Model().Text(row));
     return lines;
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string> SelectedLines(const TRespondentDatabase& database)
     const std::vector<char> rows = database.SelectedRows();
     for (int row = 0; row < database.LineCount(); ++row)
         if (rows[static_cast<std::size_t>(row)])
-            lines.push_back(const_cast<TRespondentDatabase&>(database).Model().Line(row).Text);
+            lines.push_back(const_cast<TRespondentDatabase&>(database).Model().Text(row));
     return lines;
 }
 
@@ -151,7 +151,7 @@ private slots:
         Db().SetSorted(true);
         QCOMPARE(SelectedLines(Db()),
                  (std::vector<std::string>{"Bravo, Ann : Female [1]", "Delta, Ann : Female [1]"}));
-        QCOMPARE(Db().Model().Line(Db().CurrentIndex()).Text, std::string("Bravo, Ann : Female [1]"));
+        QCOMPARE(Db().Model().Text(Db().CurrentIndex()), std::string("Bravo, Ann : Female [1]"));
         Db().SetSorted(false);
         QCOMPARE(Db().SelectedKeys(), (std::vector<std::string>{"00001", "00004"}));
         QCOMPARE(Db().StatusText(), std::string("Record 4 of 4, 2 selected"));
@@ -181,9 +181,9 @@ private slots:
         QCOMPARE(Db().LineCount(), 4);
         QCOMPARE(SelectedLines(Db()), std::vector<std::string>{"Bravo, "});
         QCOMPARE(Db().SelectedKeys(), std::vector<std::string>{"00004"});
-        QCOMPARE(Db().Model().Line(Db().CurrentIndex()).Text, std::string("Bravo, "));
+        QCOMPARE(Db().Model().Text(Db().CurrentIndex()), std::string("Bravo, "));
         QCOMPARE(Ui().Texts(), std::vector<std::string>{"1 respondent added."});
-        QCOMPARE(Db().Model().Line(sorted ? 1 : 3).Text, std::string("Bravo, "));
+        QCOMPARE(Db().Model().Text(sorted ? 1 : 3), std::string("Bravo, "));
     }
 
     void AddThatIsNotSavedChangesNothing()
@@ -260,7 +260,7 @@ private slots:
         Db().SelectAll();
         Prompts().edits = {test::Rename("A2"), test::Answer(EditResult::Abort)};
         std::vector<std::string> marked;
-        Prompts().onMark = [&](int row) { marked.push_back(Db().Model().Line(row).Text); };
+        Prompts().onMark = [&](int row) { marked.push_back(Db().Model().Text(row)); };
         Db().EditSelected();
         QCOMPARE(Prompts().edited, (std::vector<std::string>{"A", "B"}));
         QCOMPARE(marked, (std::vector<std::string>{">> A, Ann : Female [1]", ">> B, Ann : Female [1]"}));
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(Ui().Texts().back(), "Rebuild of " + Data("R.DAT") + " successful.");
         QVERIFY(Db().IsOpen());
         QCOMPARE(Db().KeyOf(1), std::string("00002")); // renumbered
-        QCOMPARE(Db().Model().Line(1).Text, std::string("C, Ann : Female [1]"));
+        QCOMPARE(Db().Model().Text(1), std::string("C, Ann : Female [1]"));
 
         Ui().Choose(std::nullopt);
         std::string name;
@@ -554,7 +554,7 @@ private slots:
             walk.WalkSelected([&](TRespData& respondent) {
                 seen.push_back(respondent.LastName.Str());
                 // The line is marked while its respondent is worked on.
-                marked.push_back(Db().Model().Line(Db().CurrentIndex()).Text.substr(0, 6));
+                marked.push_back(Db().Model().Text(Db().CurrentIndex()).substr(0, 6));
                 if (respondent.LastName == "B")
                     throw ZebError(9999, "B failed");
                 return respondent.LastName == "C" ? WalkStep::Stop : WalkStep::Next;
@@ -570,7 +570,7 @@ private slots:
         QCOMPARE(asked.pdfName, std::string("Out.PDF"));
         QCOMPARE(seen, (std::vector<std::string>{"B", "C"}));
         QCOMPARE(Prompts().errors, std::vector<std::string>{"9999|B failed"});
-        QCOMPARE(Db().Model().Line(1).Text.substr(0, 3), std::string("B, "));
+        QCOMPARE(Db().Model().Text(1).substr(0, 3), std::string("B, "));
     }
 
     void AnotherWorkstationsAddIsShown()
