@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -387,6 +388,27 @@ bool TDBForm::Administer(TRespData& record)
 void TDBForm::ReportError(std::exception_ptr error) { HandleError(error); }
 
 void TDBForm::ShowBusy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+bool TDBForm::Progress(const std::string& what, std::uint64_t done, std::uint64_t total)
+{
+    if (!m_progress) {
+        m_progress = new QProgressDialog(QString::fromStdString(what), QStringLiteral("Cancel"), 0, 1000, this);
+        m_progress->setWindowTitle(QString::fromLatin1(Caption));
+        m_progress->setWindowModality(Qt::WindowModal);
+        // Short work finishes before the dialog would be worth showing.
+        m_progress->setMinimumDuration(700);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+    }
+    m_progress->setValue(total > 0 ? static_cast<int>(std::min<std::uint64_t>(done * 1000 / total, 999)) : 0);
+    return !m_progress->wasCanceled();
+}
+
+void TDBForm::EndProgress()
+{
+    delete m_progress;
+    m_progress = nullptr;
+}
 
 void TDBForm::LineMarked(int row)
 {

@@ -22,6 +22,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QListView;
+class QProgressDialog;
 class QPushButton;
 
 namespace zeb {
@@ -112,6 +113,8 @@ private:
     void ReportError(std::exception_ptr error) override;
     void ShowBusy() override;
     void LineMarked(int row) override;
+    bool Progress(const std::string& what, std::uint64_t done, std::uint64_t total) override;
+    void EndProgress() override;
 
     // Runs a control's action; an error is shown and the window stays usable.
     void Guarded(const std::function<void()>& action);
@@ -137,6 +140,7 @@ private:
     QCheckBox* m_sort = nullptr;
     QLabel* m_status = nullptr;
     TDBFindDialog* m_findDialog = nullptr;
+    QProgressDialog* m_progress = nullptr;
     std::function<int()> m_outputPosition;
     std::function<void(int)> m_showOutputAt;
 };

@@ -5,7 +5,9 @@
 // real dialogs; tests answer them from a script. Plain questions and file choices go through the
 // interaction interface (platform/Interaction.h) instead.
 
+#include <cstdint>
 #include <exception>
+#include <string>
 
 namespace zeb {
 
@@ -39,6 +41,11 @@ public:
 
     // The hourglass for long work; the main window's idle pass ends it.
     virtual void ShowBusy() {}
+    // Long work that asks nothing per respondent (an import or export without questions, the
+    // deletes after All) tells how far it got; false when the user asked it to stop.
+    // EndProgress follows the last call.
+    virtual bool Progress(const std::string& what, std::uint64_t done, std::uint64_t total) { return true; }
+    virtual void EndProgress() {}
     // The list line `row` became the one worked on: bring it into view at the top.
     virtual void LineMarked(int row) {}
 };

@@ -28,6 +28,29 @@ std::string CountText(int count, const std::string& rest)
     return std::to_string(count) + " respondent" + PluralSuffix(count != 1) + rest;
 }
 
+// Long work reports its progress every so many respondents: often enough for the bar to move,
+// seldom enough to cost nothing.
+constexpr int ProgressStep = 64;
+
+// Ends the progress display when the work ends, however it ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(TDBPrompts& prompts) : m_prompts(prompts) {}
+    ~ProgressScope() { End(); }
+    void End()
+    {
+        if (!m_ended)
+            m_prompts.EndProgress();
+        m_ended = true;
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    TDBPrompts& m_prompts;
+    bool m_ended = false;
+};
+
 // The answer of a confirmation dialog, as the walks act on it.
 enum class Answer { Process, Skip, Stop };
 
@@ -111,11 +134,15 @@ void TRespondentDatabase::DeleteSelected()
         backup->Open(name);
     }
 
-    const bool several = SelectedCount() > 1;
+    const int selected = SelectedCount();
+    const bool several = selected > 1;
     bool all = false;
     int deleted = 0;
+    int walked = 0;
+    ProgressScope progress(m_prompts);
     Walk(
         [&](WalkItem& item) {
+            ++walked;
             if (!all) {
                 const Answer answer = Decide(m_prompts.Confirm(item.respondent, TConfirmUse::Delete, several), all);
                 if (answer == Answer::Stop)
@@ -124,6 +151,8 @@ void TRespondentDatabase::DeleteSelected()
                     return WalkStep::Next;
                 if (all)
                     m_prompts.ShowBusy();
+            } else if (walked % ProgressStep == 0 && !m_prompts.Progress("Deleting respondents ...", walked, selected)) {
+                return WalkStep::Stop;
             }
             if (backup) {
                 try {
@@ -139,6 +168,7 @@ void TRespondentDatabase::DeleteSelected()
             return WalkStep::Next;
         },
         true);
+    progress.End();
 
     if (backup) {
         try {
@@ -165,17 +195,23 @@ void TRespondentDatabase::ExportSelected(const std::string& fileName, bool noQue
     exporter->SetBuffered(true);
     exporter->Open(name);
 
-    const bool several = SelectedCount() > 1;
+    const int selected = SelectedCount();
+    const bool several = selected > 1;
     bool all = noQuestions;
     int exported = 0;
+    int walked = 0;
+    ProgressScope progress(m_prompts);
     Walk(
         [&](WalkItem& item) {
+            ++walked;
             if (!all) {
                 const Answer answer = Decide(m_prompts.Confirm(item.respondent, TConfirmUse::Export, several), all);
                 if (answer == Answer::Stop)
                     return WalkStep::Stop;
                 if (answer == Answer::Skip)
                     return WalkStep::Next;
+            } else if (walked % ProgressStep == 0 && !m_prompts.Progress("Exporting respondents ...", walked, selected)) {
+                return WalkStep::Stop;
             }
             try {
                 exporter->WriteRespondent(item.respondent);
@@ -188,6 +224,7 @@ void TRespondentDatabase::ExportSelected(const std::string& fileName, bool noQue
             return WalkStep::Next;
         },
         false);
+    progress.End();
     exporter->Close();
     if (exported > 0)
         Inform(CountText(exported, " exported to " + name));
@@ -211,6 +248,7 @@ void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestio
     std::vector<std::string> added;
     bool all = noQuestions;
     std::exception_ptr error;
+    ProgressScope progress(m_prompts);
     try {
         TRespData respondent;
         while (importer->ReadRespondent(respondent)) {
@@ -221,6 +259,9 @@ void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestio
                     break;
                 if (answer == Answer::Skip)
                     continue;
+            } else if (read % ProgressStep == 0 &&
+                       !m_prompts.Progress("Importing respondents ...", importer->BytesRead(), importer->FileSize())) {
+                break;
             }
             std::string id;
             try {
@@ -237,6 +278,7 @@ void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestio
     } catch (...) {
         error = std::current_exception();
     }
+    progress.End();
     importer->Close();
 
     // What was added before an error is shown and selected all the same.

@@ -84,7 +84,16 @@ public:
     std::function<bool(TRespData&)> administer;
     std::vector<std::string> errors;
     std::function<void(int)> onMark;
+    // Answers the progress of long work; by default it goes on.
+    std::function<bool(std::uint64_t done, std::uint64_t total)> progress;
+    int progressCalls = 0;
     int unscripted = 0;
+
+    bool Progress(const std::string&, std::uint64_t done, std::uint64_t total) override
+    {
+        ++progressCalls;
+        return progress ? progress(done, total) : true;
+    }
 
     int Confirm(const TRespData& respondent, TConfirmUse use, bool flag) override
     {

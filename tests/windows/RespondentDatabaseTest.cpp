@@ -405,6 +405,28 @@ private slots:
         QCOMPARE(Ui().Texts().back(), "1 respondent imported from " + Import("three.CSV"));
     }
 
+    void LongImportStopsWhenTheUserCancels()
+    {
+        OpenWith({"A"});
+        std::string file = "Last Name\r\n";
+        for (int i = 0; i < 300; ++i)
+            file += "\"P" + std::to_string(i) + "\",\"Ann\",\"\",\"1\",40,F,\r\n";
+        WriteFileBytes(Import("many.csv"), file);
+        std::uint64_t lastDone = 0;
+        Prompts().progress = [&](std::uint64_t done, std::uint64_t total) {
+            lastDone = done;
+            return done < total / 2;
+        };
+        Db().ImportFile("many.csv", true);
+        // Stopped about half-way; what came in before is kept, shown and counted.
+        QVERIFY(Prompts().progressCalls >= 2);
+        QVERIFY(lastDone > 0);
+        const int added = Db().LineCount() - 1;
+        QVERIFY(added > 64 && added < 300);
+        QCOMPARE(Db().SelectedCount(), added);
+        QCOMPARE(Ui().Texts().back(), std::to_string(added) + " respondents imported from " + Import("many.csv"));
+    }
+
     void ImportOfNothing()
     {
         OpenWith({"A"});
