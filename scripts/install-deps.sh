@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fontconfig
   libcups2-dev
   poppler-utils qpdf xvfb xauth
+  openbox xdotool x11-apps imagemagick
   libreoffice-writer-nogui
   cups cups-client printer-driver-cups-pdf
 )

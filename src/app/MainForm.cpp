@@ -280,6 +280,9 @@ void TMainForm::SetChildWindows(QWidget* databaseWindow, output::TOutputForm* ou
     m_outputSub = addChild(outputWindow, "OutputSubWindow");
     m_databaseSub = addChild(databaseWindow, "DatabaseSubWindow");
     m_mdiArea->setActiveSubWindow(m_databaseSub);
+    // The focus starts in the database window, so that it stays the active child when the
+    // frame is activated again (after the About box).
+    databaseWindow->setFocus();
     WireOutputCommands();
     WireDatabaseCommands();
     ArrangeChildren();

@@ -25,9 +25,6 @@ namespace {
 
 constexpr int ActionPanelWidth = 150;
 constexpr int Margin = 10;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-constexpr int ButtonGap = 8;
 
 // A label's text shows "&" as the mnemonic marker: a literal one in a file name is doubled.
 QString LabelText(const std::string& prefix, const std::string& name)
@@ -43,6 +40,9 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QString::fromLatin1(Caption));
     setProperty("helpContext", HelpContext);
     setMinimumSize(360, 340);
+    // The window itself holds the focus while its list is disabled (no database open), so that
+    // it stays the active child rather than passing the focus to the other window.
+    setFocusPolicy(Qt::StrongFocus);
 
     m_database = new TRespondentDatabase(*this, this);
     m_status = new QLabel(this);
@@ -77,10 +77,9 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     m_actionPanel->setObjectName(QStringLiteral("ActionPanel"));
     m_actionPanel->SetHeading("Action");
     auto makeButton = [this](const char* name, const QString& caption, const QString& hint, void (TDBForm::*click)()) {
-        auto* button = new QPushButton(caption, m_actionPanel);
+        QPushButton* button = m_actionPanel->AddButton(caption);
         button->setObjectName(QString::fromLatin1(name));
         SetHint(button, hint);
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, click] { Guarded([this, click] { (this->*click)(); }); });
         return button;
     };
@@ -137,11 +136,6 @@ void TDBForm::Arrange()
     m_actionPanel->setGeometry(panelLeft, Margin, ActionPanelWidth, std::max(0, statusTop - 2 * Margin));
     m_respPanel->setGeometry(0, 0, std::max(0, panelLeft), statusTop);
 
-    int top = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10 + 12;
-    for (QPushButton* button : {m_add, m_edit, m_delete, m_report}) {
-        button->setGeometry((ActionPanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + ButtonGap;
-    }
     const QSize sortSize(ActionPanelWidth - 40, m_sortPanel->sizeHint().height());
     m_sortPanel->setGeometry((ActionPanelWidth - sortSize.width()) / 2, m_actionPanel->height() - 20 - sortSize.height(),
                              sortSize.width(), sortSize.height());
@@ -158,6 +152,14 @@ void TDBForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_list->isEnabled())
         m_list->setFocus();
+}
+
+void TDBForm::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // Activation puts the focus on the list when it can take it.
+    if (m_list->isEnabled())
+        m_list->setFocus(event->reason());
 }
 
 bool TDBForm::eventFilter(QObject* watched, QEvent* event)

@@ -28,9 +28,6 @@ namespace zeb {
 
 namespace {
 
-constexpr int PanelWidth = 115;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
 
 QString FromRecord(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 std::string ToRecord(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
@@ -81,12 +78,14 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
     m_age = addEdit("AgeEdit", "&Age", "Enter/edit respondent's age", "99", 2);
     m_gender->setFixedWidth(m_age->width());
 
-    auto makeButton = [this](const char* name, const QString& caption, const QString& hint, QWidget* parent) {
-        auto* button = new QPushButton(caption, parent);
+    auto named = [](QPushButton* button, const char* name, const QString& hint) {
         button->setObjectName(QString::fromLatin1(name));
         SetHint(button, hint);
         button->setAutoDefault(false);
         return button;
+    };
+    auto makeButton = [&named](const char* name, const QString& caption, const QString& hint, QWidget* parent) {
+        return named(new QPushButton(caption, parent), name, hint);
     };
     auto* collect = new QWidget;
     auto* collectLayout = new QHBoxLayout(collect);
@@ -107,18 +106,11 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
 
     m_actionPanel = new TActionPanel;
     m_actionPanel->SetHeading(QStringLiteral("Save changes?"));
-    m_actionPanel->setFixedWidth(PanelWidth);
-    m_yes = makeButton("YesButton", "&Yes", "Save changes", m_actionPanel);
-    m_no = makeButton("NoButton", "&No", "Do not save changes", m_actionPanel);
-    m_abort = makeButton("AbortButton", "Abort", "Abort all changes", m_actionPanel);
+    m_yes = named(m_actionPanel->AddButton(QStringLiteral("&Yes")), "YesButton", "Save changes");
+    m_no = named(m_actionPanel->AddButton(QStringLiteral("&No")), "NoButton", "Do not save changes");
+    m_abort = named(m_actionPanel->AddButton(QStringLiteral("Abort")), "AbortButton", "Abort all changes");
     m_yes->setDefault(true);
     m_yes->setEnabled(false);
-    int top = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10 + 12;
-    for (QPushButton* button : {m_yes, m_no, m_abort}) {
-        button->setGeometry((PanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + 8;
-    }
-    m_actionPanel->setMinimumHeight(top + 10);
     connect(m_yes, &QPushButton::clicked, this, [this] { done(ResultYes); });
     connect(m_no, &QPushButton::clicked, this, [this] {
         NoButtonClick();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zeb {
@@ -24,9 +25,6 @@ constexpr int CellWidth = 80;
 constexpr int CellHeight = 20;
 constexpr int ColumnStep = 85;
 constexpr int RowStep = 25;
-constexpr int PanelWidth = 115;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
 
 } // namespace
 
@@ -63,26 +61,18 @@ TResponseEditForm::TResponseEditForm(QWidget* parent) : QDialog(parent)
 
     m_actionPanel = new TActionPanel;
     m_actionPanel->SetHeading(QStringLiteral("Keep changes?"));
-    m_actionPanel->setFixedWidth(PanelWidth);
-    m_yes = new QPushButton(QStringLiteral("&Yes"), m_actionPanel);
+    m_yes = m_actionPanel->AddButton(QStringLiteral("&Yes"));
     SetHint(m_yes, "Exit, keeping changes");
     m_yes->setDefault(true);
     m_yes->setEnabled(false);
-    m_no = new QPushButton(QStringLiteral("&No"), m_actionPanel);
+    m_no = m_actionPanel->AddButton(QStringLiteral("&No"));
     SetHint(m_no, "Exit without keeping changes");
-    int top = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10 + 12;
-    for (QPushButton* button : {m_yes, m_no}) {
-        button->setGeometry((PanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + 8;
-    }
-    m_actionPanel->setMinimumHeight(top + 10);
     connect(m_yes, &QPushButton::clicked, this, [this] { done(ResultYes); });
     connect(m_no, &QPushButton::clicked, this, [this] { done(ResultNo); });
 
     m_errorPanel = new QFrame;
     m_errorPanel->setObjectName(QStringLiteral("ErrorPanel"));
     m_errorPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_errorPanel->setFixedWidth(PanelWidth);
     SetHint(m_errorPanel, "Select only improper responses");
     m_errorPanel->installEventFilter(this);
     m_errorsOnly = new QCheckBox(QStringLiteral("&Errors only"));
@@ -98,7 +88,11 @@ TResponseEditForm::TResponseEditForm(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_scrollBox, 1);
     layout->addLayout(side);
-    resize(cellsHolder->width() + PanelWidth + 50, cellsHolder->height() + 30);
+    // Big enough to show every cell without scrolling, as far as the screen allows.
+    const int frame = 2 * m_scrollBox->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(cellsHolder->width() + frame + scrollBar + m_actionPanel->sizeHint().width() + 40,
+           cellsHolder->height() + frame + scrollBar + 30);
 
     SetChoices(TResponseChoice::Standard);
     m_idle = std::make_unique<ScopedIdleHandler>([this] { return IdlePass(); });

@@ -21,9 +21,6 @@ namespace {
 constexpr const char* ScaleNames[TScaleEditForm::EditCount] = {
     "Impatience", "Anger", "Work Involvement", "Time Urgency", "Job Dissatisfaction", "Competitiveness", "Scale A",
 };
-constexpr int PanelWidth = 115;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
 
 int ValueOf(const QString& text)
 {
@@ -78,18 +75,11 @@ TScaleEditForm::TScaleEditForm(QWidget* parent) : QDialog(parent)
 
     m_actionPanel = new TActionPanel;
     m_actionPanel->SetHeading(QStringLiteral("Keep changes?"));
-    m_actionPanel->setFixedWidth(PanelWidth);
-    m_yes = new QPushButton(QStringLiteral("&Yes"), m_actionPanel);
+    m_yes = m_actionPanel->AddButton(QStringLiteral("&Yes"));
     SetHint(m_yes, "Exit, keeping changes");
     m_yes->setDefault(true);
-    m_no = new QPushButton(QStringLiteral("&No"), m_actionPanel);
+    m_no = m_actionPanel->AddButton(QStringLiteral("&No"));
     SetHint(m_no, "Exit without keeping changes");
-    int top = 10 + m_actionPanel->HeadingLabel()->sizeHint().height() + 10 + 12;
-    for (QPushButton* button : {m_yes, m_no}) {
-        button->setGeometry((PanelWidth - ButtonWidth) / 2, top, ButtonWidth, ButtonHeight);
-        top += ButtonHeight + 8;
-    }
-    m_actionPanel->setMinimumHeight(top + 10);
     connect(m_yes, &QPushButton::clicked, this, [this] { done(ResultYes); });
     connect(m_no, &QPushButton::clicked, this, [this] { done(ResultNo); });
 
