@@ -8,16 +8,16 @@
 // respondent, which is what the list's walk does before it makes a line.
 //
 //   build/bin/windows_bench [benchmark options]
-// Under no display it uses the offscreen platform. The database is made once in a temporary
-// folder (this takes a while) and removed at the end.
+// Under no display it uses the offscreen platform. The database is made once in the benchmark's
+// folder (this takes a while), which goes when the program ends.
 
 #include "model/StoredResp.h"
 #include "store/ZEBStore.h"
 #include "windows/DBPrompts.h"
 #include "windows/RespondentDatabase.h"
 
+#include "BenchFolder.h"
 #include "BenchTimes.h"
-#include "TempDir.h"
 
 #include <QApplication>
 #include <QListView>
@@ -41,7 +41,6 @@ public:
 };
 
 struct Fixture {
-    test::TempDir dir;
     std::string name;
     SilentPrompts prompts;
     std::unique_ptr<TRespondentDatabase> database;
@@ -49,7 +48,7 @@ struct Fixture {
 
     Fixture()
     {
-        name = dir.Path() + "/BENCH.DAT";
+        name = bench::BenchFolder::Path() + "/BENCH.DAT";
         {
             TZEBStore store;
             store.NewDatabase(name);
