@@ -1,5 +1,7 @@
 #include "QtInteraction.h"
 
+#include "engine/FileLayer.h"
+
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
 
@@ -7,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +82,34 @@ public:
             return;
         QFileDialog::accept();
     }
+};
+
+// The file chooser for opening: a name typed without its extension takes the default one, and the
+// extension then matches a file's whatever its letter case ("staff" finds "staff.csv" where the
+// default extension is "CSV"), as the program's own files are named in capitals and a user's
+// often are not.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString Found() const { return m_found; }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (fileMode() == QFileDialog::ExistingFile && chosen.size() == 1 && !QFileInfo(chosen.first()).isDir()) {
+            const std::string variant = engine::ExistingCaseVariant(chosen.first().toStdString());
+            if (FileExists(variant) && !DirectoryExists(variant)) {
+                m_found = QString::fromStdString(variant);
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_found;
 };
 
 } // namespace
@@ -176,8 +207,8 @@ QStringList QtInteraction::NameFilters(const std::string& filter)
 
 std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
-                       StartFolder(request.folder));
+    OpenFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                          StartFolder(request.folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(request.filter);
@@ -206,7 +237,11 @@ std::optional<std::string> QtInteraction::ChooseFile(const FileRequest& request)
     }
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (!dialog.Found().isEmpty())
+        return dialog.Found().toStdString();
+    if (dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }

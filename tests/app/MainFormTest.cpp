@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSet>
 #include <QMessageBox>
@@ -351,6 +352,56 @@ private slots:
         delete script;
         QCOMPARE(folders, QStringList({QString::fromStdString(dir.File("out")), QString::fromStdString(dir.Path()),
                                        QDir::homePath(), QDir::homePath(), QDir::homePath()}));
+    }
+
+    void TypedNamesTakeTheExtensionOfTheFileType_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("fileType"); // index of the chosen file type
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        const int open = int(FileRequest::Mode::Open);
+        const int save = int(FileRequest::Mode::Save);
+        QTest::newRow("open: the extension in any letter case") << open << 0 << "staff" << "staff.csv";
+        QTest::newRow("open: typed whole") << open << 0 << "staff.csv" << "staff.csv";
+        QTest::newRow("open: another file type") << open << 1 << "list" << "list.Tab";
+        QTest::newRow("save: the chosen file type") << save << 1 << "out" << "out.TAB";
+        QTest::newRow("save: all files, the default") << save << 2 << "out" << "out.CSV";
+    }
+
+    void TypedNamesTakeTheExtensionOfTheFileType()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, fileType);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        test::TempDir dir;
+        test::WriteFileBytes(dir.File("staff.csv"), "x");
+        test::WriteFileBytes(dir.File("list.Tab"), "x");
+        QtInteraction interaction;
+        auto* script = new QTimer;
+        QObject::connect(script, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                script->stop();
+                dialog->selectNameFilter(dialog->nameFilters().at(fileType));
+                emit dialog->filterSelected(dialog->nameFilters().at(fileType));
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                name->setText(typed);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        script->start(20);
+        FileRequest request;
+        request.mode = FileRequest::Mode(mode);
+        request.title = "Import Data";
+        request.filter = "Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|All Files (*.*)|*.*";
+        request.folder = dir.Path();
+        request.defaultExtension = "CSV";
+        request.mustExist = mode == int(FileRequest::Mode::Open);
+        const std::optional<std::string> result = interaction.ChooseFile(request);
+        delete script;
+        QVERIFY(result);
+        QCOMPARE(QString::fromStdString(*result), QString::fromStdString(dir.File(chosen.toStdString())));
     }
 
     void ExitSwitchClosesAndCloseStepsRun()
