@@ -13,13 +13,13 @@
 #include "windows/ResponseChoice.h"
 #include "windows/ResponseEditForm.h"
 #include "windows/ScaleEditForm.h"
+#include "windows/SelectOnEntry.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -61,7 +61,7 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(caption, row, 0);
         grid->addWidget(edit, row, 1, Qt::AlignLeft);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(std::min(maxLength, 25), 'W')) * 3 / 4 + 16);
-        edit->installEventFilter(this);
+        SelectTextOnEntry(edit);
         ++row;
         return edit;
     };
@@ -152,16 +152,6 @@ TEditForm::~TEditForm()
         std::remove(m_backupName.c_str());
     else
         DeleteIfEmpty(m_backupName);
-}
-
-bool TEditForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Entering an edit selects its text, so that typing replaces it (a new respondent's age
-    // shows "0"); after the click that gave the focus has placed the caret.
-    if (event->type() == QEvent::FocusIn)
-        if (auto* edit = qobject_cast<TFEdit*>(watched))
-            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void TEditForm::SetSeveral(bool several)

@@ -94,9 +94,6 @@ public:
     // Escape and the close box: No, or Abort when several respondents are edited.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void SyncFields();
     bool IdlePass();

@@ -203,6 +203,10 @@ void TRespondentDatabase::DeselectAll()
 {
     m_prompts.ShowBusy();
     m_selection.clearSelection();
+    // The list starts afresh, as when it is made anew: no line is current, so that a search
+    // starts at the top.
+    SetCurrentIndex(-1);
+    UpdateStatus();
 }
 
 // ---- The list

@@ -7,6 +7,7 @@
 #include "ui/ActionPanel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FEdit.h"
+#include "windows/SelectOnEntry.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -62,6 +63,7 @@ TScaleEditForm::TScaleEditForm(QWidget* parent) : QDialog(parent)
         edit->setObjectName(QStringLiteral("Scale%1FEdit").arg(index, 2, 10, QLatin1Char('0')));
         edit->SetFormat(QStringLiteral("9"));
         edit->SetMaxLength(index == EditCount ? 3 : 2);
+        SelectTextOnEntry(edit);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         auto* label = new QLabel(QString::fromLatin1(ScaleNames[index - 1]), editPanel);
         label->setObjectName(QStringLiteral("Scale%1Label").arg(index, 2, 10, QLatin1Char('0')));

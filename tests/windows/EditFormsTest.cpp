@@ -577,9 +577,13 @@ private slots:
         editor.LoadScores(scores);
         ShowActive(editor);
         QCOMPARE(editor.ScaleEdit(3)->text(), QString("0"));
-        editor.ScaleEdit(index)->clear();
+        // Entering the edit selects what it shows, so typing replaces it.
         editor.ScaleEdit(index)->setFocus();
+        Idle();
+        if (typed.isEmpty())
+            editor.ScaleEdit(index)->clear();
         QTest::keyClicks(editor.ScaleEdit(index), typed);
+        QCOMPARE(editor.ScaleEdit(index)->text(), typed);
         editor.done(TScaleEditForm::ResultYes);
         if (error.isEmpty()) {
             QVERIFY(!editor.isVisible());

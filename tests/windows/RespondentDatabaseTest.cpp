@@ -319,6 +319,7 @@ private slots:
         QTest::newRow("the current line is not searched") << 1 << "bravo" << true << -1;
         QTest::newRow("down from the last line") << 3 << "a" << true << -1;
         QTest::newRow("up from the first line") << 0 << "a" << false << -1;
+        QTest::newRow("down after Deselect All: from the top") << -1 << "alpha" << true << 0;
     }
 
     void FindSearchesOneWayAndSaysWhenNothingIsLeft()
@@ -330,9 +331,12 @@ private slots:
         OpenWith({"Alpha", "Bravo", "Charlie", "Delta"});
         Db().SelectAll();
         Db().SetCurrentIndex(current);
+        if (current < 0)
+            Db().DeselectAll();
         QCOMPARE(Db().FindRespondent(text.toStdString(), down), found >= 0);
         // The line the search started from is deselected; the match is selected and current.
-        QVERIFY(!Db().IsSelected(current));
+        if (current >= 0)
+            QVERIFY(!Db().IsSelected(current));
         if (found >= 0) {
             QCOMPARE(Db().CurrentIndex(), found);
             QVERIFY(Db().IsSelected(found));
