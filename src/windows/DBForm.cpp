@@ -368,6 +368,8 @@ EditResult TDBForm::EditRespondent(TRespData& record, bool several)
     form.LoadRecord(record);
     form.SetSeveral(several);
     const int result = form.exec();
+    // The frame takes the keyboard back (the dialog may close together with its last question).
+    window()->activateWindow();
     if (result == TEditForm::ResultYes) {
         if (!form.IsModified())
             return EditResult::No;

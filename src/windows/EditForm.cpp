@@ -293,6 +293,7 @@ void TEditForm::ResponseButtonClick()
         m_work.Responses = editor.GetResponses();
     m_responseEditor = nullptr;
     m_responseButton->setEnabled(true);
+    TakeBackTheFocus();
 }
 
 void TEditForm::ScaleButtonClick()
@@ -306,6 +307,17 @@ void TEditForm::ScaleButtonClick()
         m_work.ScaleScores = editor.GetScores();
     m_scaleEditor = nullptr;
     m_scaleButton->setEnabled(true);
+    TakeBackTheFocus();
+}
+
+void TEditForm::TakeBackTheFocus()
+{
+    // A sub-editor that closed together with its last question leaves some window managers
+    // without a window to give the keyboard to; this dialog takes it back.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TEditForm::FocusField(EditFocus focus)

@@ -99,6 +99,7 @@ private:
     bool IdlePass();
     void FocusChanged();
     void FocusField(EditFocus focus);
+    void TakeBackTheFocus();
 
     TEditRecord m_work;
     std::string m_backupName;
