@@ -152,6 +152,7 @@ private:
     std::function<void()> m_onClose;
     bool m_closing = false;
     bool m_endPending = false;
+    bool m_actionRunning = false; // a command-line action is being carried out
 };
 
 } // namespace zeb

@@ -32,7 +32,9 @@ bool TMainForm::IdlePass()
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 
-    if (m_endPending && !QApplication::activeModalWidget()) {
+    // The end waits until the action that failed has returned (a nested loop inside it brings
+    // idle passes too) and no dialog is open.
+    if (m_endPending && !m_actionRunning && !QApplication::activeModalWidget()) {
         m_endPending = false;
         close();
         return done;
@@ -45,8 +47,12 @@ bool TMainForm::IdlePass()
     // one that fails leaves further actions forbidden.
     const bool aboutOpen = m_aboutOpen && m_aboutOpen();
     bool taken = false;
-    if (!aboutOpen && !RunCommand([&] { taken = m_commandLine.RunNext(*this); }))
-        taken = true;
+    if (!aboutOpen && !m_actionRunning) {
+        m_actionRunning = true;
+        if (!RunCommand([&] { taken = m_commandLine.RunNext(*this); }))
+            taken = true;
+        m_actionRunning = false;
+    }
     if (taken)
         done = false;
 

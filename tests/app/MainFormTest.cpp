@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -431,6 +432,28 @@ private slots:
         QVERIFY(!std::filesystem::exists(dir.File("DL010101.CSV")));
         QVERIFY(std::filesystem::exists(dir.File("KEEP.CSV")));
         QVERIFY(std::filesystem::exists(dir.File("BK020202.CSV")));
+    }
+
+    // An error without a display ends the run, but only once the dialog that is open has closed.
+    void EndOfRunWaitsForOpenDialogs()
+    {
+        TMainForm main(Line({"/L1"}));
+        main.SetChildWindows(Child("Respondent Database"), new output::TOutputForm);
+        main.show();
+        bool closed = false;
+        main.SetOnClose([&] { closed = true; });
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QDialog dialog(&main);
+        bool closedWhileOpen = true;
+        QTimer::singleShot(0, [&] { main.EndRun(); });
+        QTimer::singleShot(300, [&] {
+            closedWhileOpen = closed;
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(!closedWhileOpen);
+        QVERIFY(WaitFor([&] { return closed; }));
+        QVERIFY(!main.CommandLine().CommandsAllowed);
     }
 
     void RefusedCloseKeepsTheWindowAndEndsAutoConfirm()
