@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace zeb {
 
@@ -42,6 +43,23 @@ struct NoticeWords {
 // scales and Total Type A (Scale A is never described).
 inline constexpr int DescribedScaleCount = 7;
 
+// The scales the Development report interprets, one section each: the six content scales and
+// Total Type A.
+inline constexpr int InterpretedScaleCount = 7;
+
+// The score bands of the Development report, chosen by the combined percentile.
+enum ScoreBand : int { BandLow = 0, BandHigh = 1, BandVeryHigh = 2 };
+
+// What the Development report says about one interpreted scale. Each band has its own paragraph;
+// the high and very high bands share their advice. Advice that is continued on a page of its
+// own follows the first advice items of the high bands after a page break.
+struct ScaleInterpretation {
+    std::array<std::string_view, 3> bandText; // by ScoreBand
+    std::vector<std::string_view> lowAdvice;
+    std::vector<std::string_view> highAdvice;
+    std::vector<std::string_view> continuedAdvice;
+};
+
 struct TReportContent {
     // The year range every notice prints.
     std::string_view years;
@@ -61,6 +79,16 @@ struct TReportContent {
     std::array<std::string_view, DescribedScaleCount> scaleDescriptions;
     // The Error report's explanation, continuing "Responses to <count> ".
     std::string_view errorExplanation;
+
+    // The Development report's introduction: four paragraphs.
+    std::array<std::string_view, 4> developmentIntroduction;
+    // The line under the introduction naming the questionnaire's developers.
+    std::string_view developersCredit;
+    // One per interpreted scale, in the order Impatience, Anger, Work Involvement, Time Urgency,
+    // Job Dissatisfaction, Competitiveness, Total Type A.
+    std::array<ScaleInterpretation, InterpretedScaleCount> interpretations;
+    // The section on the Type A pattern before the figure: three paragraphs.
+    std::array<std::string_view, 3> typeAPattern;
 };
 
 // The content built into this program.

@@ -2,6 +2,7 @@
 
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"
+#include "reports/DevelopmentReportHandler.h"
 
 #include "platform/ZebError.h"
 
@@ -15,7 +16,7 @@ std::unique_ptr<TReportHandler> CreateReportHandler(int32_t type, ReportWriter& 
     case ReportType::Data:
         return std::make_unique<TDataReportHandler>(writer);
     case ReportType::Development:
-        throw ZebError("The Development report is not available in this version.");
+        return std::make_unique<TDevelopmentReportHandler>(writer);
     default:
         throw ZebError("Invalid report type");
     }
