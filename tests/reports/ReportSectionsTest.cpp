@@ -1,10 +1,11 @@
 // The shared report sections and the Basic, Data and Error reports, step by step against a
 // writer that records every call.
 
-#include "RecordingWriter.h"
+#include "ReportTestSupport.h"
 
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"
+#include "reports/DevelopmentReportHandler.h"
 #include "reports/ErrorReportHandler.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportTypes.h"
@@ -14,88 +15,15 @@
 #include "platform/Defaults.h"
 #include "platform/ZebError.h"
 
-#include "FixedTime.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 namespace zeb {
 namespace {
 
-using test::RecordingWriter;
+using test::Contains;
+using test::Count;
+using test::Repeat;
+using test::Texts;
 
-std::string Repeat(std::string_view piece, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-int Count(const std::vector<std::string>& calls, const std::string& call)
-{
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
-// The texts written, in order (the first argument of every WriteText).
-std::vector<std::string> Texts(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> texts;
-    for (const std::string& call : calls)
-        if (call.rfind("WriteText(\"", 0) == 0)
-            texts.push_back(call.substr(11, call.rfind("\",") - 11));
-    return texts;
-}
-
-bool Contains(const std::vector<std::string>& texts, std::string_view part)
-{
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
-}
-
-class ReportSectionsTest : public ::testing::Test {
-protected:
-    ReportSectionsTest()
-    {
-        settings.OutputFont.Size = 11;
-        settings.ReportLanguage = 0;
-        settings.MaxMissingItems = 10;
-        settings.MissingResponses = 1;
-        record.LastName = "Okafor";
-        record.FirstName = "Ada";
-        record.MiddleName = "N";
-        record.IDNumber = "  4711 ";
-        record.Gender = "F";
-        record.Age = 41;
-        record.Responses = Repeat("3", ItemCount);
-    }
-
-    // Scores the record and attaches it to the handler.
-    void Attach(TReportHandler& handler)
-    {
-        scorer.Attach(record);
-        scorer.Score();
-        handler.Attach(record, scorer, settings);
-    }
-
-    // Steps a handler to its end; the calls it made.
-    std::vector<std::string> Run(TReportHandler& handler)
-    {
-        writer.Calls.clear();
-        int steps = 0;
-        while (!handler.NextStep())
-            EXPECT_LT(++steps, 100) << "the report never ends";
-        EXPECT_TRUE(handler.NextStep()) << "a finished report stays finished";
-        return writer.Calls;
-    }
-
-    test::ClockGuard clock{test::LocalMoment(2007, 3, 5, 10, 0)};
-    TDefaults settings;
-    TRespData record;
-    TZEBScoreResp scorer;
-    RecordingWriter writer;
-};
+using ReportSectionsTest = test::ReportFixture;
 
 TEST_F(ReportSectionsTest, RespondentBlockShowsOnlyWhatIsKnown)
 {
@@ -485,6 +413,8 @@ TEST_F(ReportSectionsTest, HandlersByReportType)
 {
     EXPECT_NE(dynamic_cast<TBasicReportHandler*>(CreateReportHandler(ReportType::Basic, writer).get()), nullptr);
     EXPECT_NE(dynamic_cast<TDataReportHandler*>(CreateReportHandler(ReportType::Data, writer).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TDevelopmentReportHandler*>(CreateReportHandler(ReportType::Development, writer).get()),
+              nullptr);
     for (int type : {0, 4, -1}) {
         try {
             CreateReportHandler(type, writer);
