@@ -25,18 +25,12 @@ void TBasicReportHandler::WriteStep(int32_t step)
         WriteRespondentBlock();
         w.BlankLine();
         break;
-    case 3: {
+    case 3:
         w.ResetParagraph();
-        const auto& paragraphs = ReportContent.basicIntroduction;
-        for (size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i > 0)
-                w.BlankLine();
-            w.WriteText(ExpandVariants(paragraphs[i]), 0, true, StylePlain);
-        }
+        WriteParagraphs(ReportContent.basicIntroduction);
         w.EndParagraph();
         w.BlankLine();
         break;
-    }
     case 4:
         WriteOwnerNotice(ReportYears);
         break;

@@ -131,18 +131,12 @@ void TDevelopmentReportHandler::WriteStep(int32_t step)
         WriteRespondentBlock();
         w.BlankLine();
         break;
-    case 3: {
+    case 3:
         w.ResetParagraph();
-        const auto& paragraphs = ReportContent.developmentIntroduction;
-        for (size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i > 0)
-                w.BlankLine();
-            w.WriteText(ExpandVariants(paragraphs[i]), 0, true, StylePlain);
-        }
+        WriteParagraphs(ReportContent.developmentIntroduction);
         w.EndParagraph();
         w.BlankLine();
         break;
-    }
     case 4:
         w.SetParagraph(AlignCentre, 0, 0, 0, 0, 0);
         w.WriteText(std::string(ReportContent.developersCredit), 0, true, StyleItalic);
@@ -191,18 +185,12 @@ void TDevelopmentReportHandler::WriteStep(int32_t step)
         w.EndParagraph();
         w.BlankLine();
         break;
-    case 25: {
+    case 25:
         // First lines indented half an inch, the rest at the margin.
         w.SetParagraph(AlignLeft, 0, 0, 0, 0, 0.5);
-        const auto& paragraphs = ReportContent.typeAPattern;
-        for (size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i > 0)
-                w.BlankLine();
-            w.WriteText(ExpandVariants(paragraphs[i]), 0, true, StylePlain);
-        }
+        WriteParagraphs(ReportContent.typeAPattern);
         w.EndParagraph();
         break;
-    }
     case 27:
         w.ResetParagraph();
         w.WriteText("Figure 1. ", 0, false, StyleBold);

@@ -66,6 +66,16 @@ void TZEBReportHandler::WriteTitle(std::string_view reportName)
     w.BlankLine();
 }
 
+void TZEBReportHandler::WriteParagraphs(std::span<const std::string_view> paragraphs)
+{
+    ReportWriter& w = Writer();
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            w.BlankLine();
+        w.WriteText(ExpandVariants(paragraphs[i]), 0, true, StylePlain);
+    }
+}
+
 void TZEBReportHandler::Repaint()
 {
     ReportWriter& w = Writer();

@@ -11,6 +11,7 @@
 #include "reports/ReportHandler.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ protected:
     // The title block of a report's first page: "Quenora (ZEB)" over the report's name, boxed,
     // then a blank line.
     void WriteTitle(std::string_view reportName);
+    // Paragraphs of content text, each ending its line, separated by blank lines, in the
+    // paragraph format already set.
+    void WriteParagraphs(std::span<const std::string_view> paragraphs);
     // The last step of every report: the window shows the finished report.
     void Repaint();
     // Step 0 of every report but the Data report: a report never starts on a page of earlier

@@ -40,6 +40,15 @@ size_t IndexOf(const Calls& calls, const std::string& call, size_t from = 0)
     return static_cast<size_t>(at - calls.begin());
 }
 
+// `count` calls from `from` on (fewer at the end).
+Calls Slice(const Calls& calls, size_t from, size_t count)
+{
+    from = std::min(from, calls.size());
+    count = std::min(count, calls.size() - from);
+    return Calls(calls.begin() + static_cast<std::ptrdiff_t>(from),
+                 calls.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
 // The calls of one interpreted section: from its title to the next section's title (or the title
 // of the Type A pattern), running header of the next page included.
 Calls Section(const Calls& calls, int section)
@@ -52,7 +61,7 @@ Calls Section(const Calls& calls, int section)
         while (end < calls.size() && calls[end].rfind("WriteText(\"The Type A ", 0) != 0)
             ++end;
     }
-    return Calls(calls.begin() + static_cast<std::ptrdiff_t>(begin), calls.begin() + static_cast<std::ptrdiff_t>(end));
+    return Slice(calls, begin, end - begin);
 }
 
 int Bullets(const Calls& calls)
@@ -198,10 +207,7 @@ TEST_F(DevelopmentReportTest, AngerAtSeventyContinuesOnItsOwnPage)
         "EndParagraph",
         "PageBreak",
     };
-    ASSERT_GE(anger.size(), lastOfFirstPage + expected.size());
-    EXPECT_EQ(Calls(anger.begin() + static_cast<std::ptrdiff_t>(lastOfFirstPage),
-                    anger.begin() + static_cast<std::ptrdiff_t>(lastOfFirstPage + expected.size())),
-              expected);
+    EXPECT_EQ(Slice(anger, lastOfFirstPage, expected.size()), expected);
     EXPECT_TRUE(Contains(Texts(anger), "Page: 7")) << "Work Involvement follows on page 7";
 }
 
@@ -238,10 +244,7 @@ TEST_F(DevelopmentReportTest, OneLowSectionCallByCall)
         "PageBreak",
     };
     ASSERT_GE(title, 5u);
-    ASSERT_GE(calls.size(), title - 5 + expected.size());
-    EXPECT_EQ(Calls(calls.begin() + static_cast<std::ptrdiff_t>(title - 5),
-                    calls.begin() + static_cast<std::ptrdiff_t>(title - 5 + expected.size())),
-              expected);
+    EXPECT_EQ(Slice(calls, title - 5, expected.size()), expected);
 }
 
 TEST_F(DevelopmentReportTest, FromResponsesTheGridFollowsTheFigure)
@@ -294,13 +297,13 @@ TEST_F(DevelopmentReportTest, FromResponsesTheGridFollowsTheFigure)
     EXPECT_EQ(calls[pattern - 1], "BeginHeading");
     EXPECT_EQ(calls[pattern + 3], "SetParagraph(1024,0,0,0,0,0.5)") << "first lines indented half an inch";
     const size_t picture = IndexOf(calls, "InsertPicture(FIGURE.BMP,framed,7.5,6.5)");
-    EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(picture) - 5,
-                                       calls.begin() + static_cast<std::ptrdiff_t>(picture) + 4),
-              (std::vector<std::string>{
+    ASSERT_GE(picture, 5u);
+    EXPECT_EQ(Slice(calls, picture - 5, 10),
+              (Calls{
                   "ResetParagraph", Call("Figure 1. ", 0, false, StyleBold),
                   Call("Physiological mechanisms linking Type A behaviour and coronary disease.", 0, true, 0),
                   "EndParagraph", "BlankLine", "InsertPicture(FIGURE.BMP,framed,7.5,6.5)", "MoveToEnd", "EndParagraph",
-                  "BlankLine"}));
+                  "BlankLine", "PageBreak"}));
     EXPECT_LT(pattern, picture);
     EXPECT_LT(picture, IndexOf(calls, Call("Your ZEB Responses", -3, true, StyleBold)));
     EXPECT_LT(IndexOf(calls, Call("Your ZEB Responses", -3, true, StyleBold)),
@@ -321,7 +324,7 @@ TEST_F(DevelopmentReportTest, FromTypedScaleScoresTheReportEndsWithTheFigure)
     const Calls calls = Run(handler);
     EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3), (Calls{"MoveToEnd", "BlankLine", "PageBreak"}));
     const size_t picture = IndexOf(calls, "InsertPicture(FIGURE.BMP,framed,7.5,6.5)");
-    const Calls tail(calls.begin() + static_cast<std::ptrdiff_t>(picture), calls.end());
+    const Calls tail = Slice(calls, picture, calls.size());
     EXPECT_EQ(Count(tail, "PageBreak"), 0) << "nothing after the figure page";
     EXPECT_EQ(Texts(tail), (std::vector<std::string>{"\tCopyright \xA9 1991-2007, Halvard Assessment Press, Inc."}));
     EXPECT_FALSE(Contains(Texts(calls), "Your ZEB Responses"));
