@@ -1,6 +1,7 @@
 // The main window with the real database window: the commands that reach it, their enabled
-// state at idle, the import and export dialogs, the switches carried out on a real database, and
-// another copy of the program changing the database that this one shows.
+// state at idle, the import and export dialogs, the switches carried out on a real database,
+// another copy of the program changing the database that this one shows, and the program run
+// unattended for Development reports to PDF files.
 
 #include "app/MainForm.h"
 #include "output/OutputForm.h"
@@ -9,9 +10,12 @@
 
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
+#include "model/RespData.h"
+#include "model/ZEBScoreResp.h"
 #include "store/ZEBStore.h"
 #include "ui/Idle.h"
 
+#include "PdfTools.h"
 #include "Process.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
@@ -338,6 +342,69 @@ private slots:
         QVERIFY(WaitFor([&] { return ListTexts(*database).size() == 4; }));
         QCOMPARE(database->SelectedCount(), 1);
         QVERIFY(database->RespListBox()->selectionModel()->isSelected(database->RespListBox()->model()->index(0, 0)));
+    }
+
+    void developmentReportsUnattendedToPdf()
+    {
+        // One respondent scored from responses, one from typed scale scores.
+        TRespData fromResponses, fromScales;
+        fromResponses.LastName = "Ames";
+        std::string responses;
+        for (int i = 0; i < ItemCount; ++i)
+            responses += static_cast<char>('1' + (i * 3 + i / 7) % 5);
+        fromResponses.Responses = responses;
+        fromScales.LastName = "Bode";
+        TScaleValues typed;
+        for (int i = 1; i <= ScaleCount; ++i)
+            typed[i] = 35 + 3 * i;
+        fromScales.ScaleScores = typed;
+        {
+            TZEBStore store;
+            store.NewDatabase(File("dev"));
+            std::string id;
+            store.Add(fromResponses, id);
+            store.Add(fromScales, id);
+            store.Close();
+        }
+        // Pages: title, profile, descriptions, seven advice pages, pattern, figure, and the
+        // responses when there are some; one more for Anger and Job Dissatisfaction above 50.
+        auto pages = [](TRespData record) {
+            TZEBScoreResp scorer;
+            scorer.Attach(record);
+            scorer.Score();
+            return 12 + (record.ScoreSource == ScoreSourceScaleScores ? 0 : 1) +
+                   (scorer.CombinedPercentile[Scale::Anger] > 50 ? 1 : 0) +
+                   (scorer.CombinedPercentile[Scale::JobDissatisfaction] > 50 ? 1 : 0);
+        };
+        const struct {
+            const char* report;
+            const char* language;
+            const char* spelling;
+        } runs[] = {{"/RV", "/L0", "The Type A Behavior Pattern"}, {"/RS", "/L1", "The Type A Behaviour Pattern"}};
+        for (const auto& run : runs) {
+            TempDir settings;
+            const std::string name = File(std::string("Dev") + (run.report + 1));
+            test::ProcessOptions options;
+            options.environment = {{"ProgramData", settings.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+            options.timeoutSeconds = 120;
+            const auto result = test::RunProcess(
+                test::BinPath("zeb"), {"/DO" + File("dev.DAT"), run.report, run.language, "/F" + name, "/XA"}, options);
+            // Status 0: no error was reported, so the figure was found beside the program.
+            QVERIFY2(result.exitCode == 0, result.err.c_str());
+            for (int n = 1; n <= 2; ++n) {
+                const QString pdf = QString::fromStdString(name + "_" + std::to_string(n) + ".PDF");
+                QVERIFY2(FileExists(pdf.toStdString()), qPrintable(pdf));
+                const QString first = test::PdfPageText(pdf, 1);
+                const bool typed = first.contains("Bode");
+                const int count = test::PdfPages(pdf);
+                QCOMPARE(count, pages(typed ? fromScales : fromResponses));
+                QVERIFY(test::InOrder(first, {"Quenora (ZEB)", "Development Report"}));
+                // The figure ends a report from typed scale scores; the responses follow it.
+                QVERIFY(test::InOrder(test::PdfPageText(pdf, typed ? count : count - 1), {"Figure 1."}));
+                QCOMPARE(test::PdfPictures(pdf).size(), size_t(1));
+                QVERIFY(test::RunTool("pdftotext", {pdf, "-"}).contains(run.spelling));
+            }
+        }
     }
 };
 
