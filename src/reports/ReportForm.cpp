@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -35,6 +36,9 @@ namespace {
 constexpr int OutputWindow = 0;
 constexpr int Printer = 1;
 constexpr int PdfFile = 2;
+
+// Milliseconds between two paintings of the gauge while a report is written on pages.
+constexpr qint64 GaugePaintInterval = 100;
 
 // MissingResponses: the unscorable-responses question is asked on screen.
 constexpr uint32_t WarnOnScreen = 1;
@@ -94,6 +98,7 @@ TReportForm::TReportForm(output::TOutputForm& output, QWidget* parent) : QDialog
 
 TReportForm::~TReportForm()
 {
+    hide();
     IdleDriver::Instance().SetHandler(std::move(m_previousIdle));
 }
 
@@ -148,20 +153,37 @@ int TReportForm::Ask()
     m_failure = nullptr;
     m_firstPass = true;
     m_asking = true;
+    m_answer = ReportFormResult::Cancel;
     m_gauge->setValue(0);
     m_gaugeLabel->setText("Progress");
-    EnableChoices(true);
-    const int result = exec();
+    // After All the respondent is generated at the next idle moment: the choices stay as the
+    // generation leaves them (only Abort), rather than flickering on for a moment each time.
+    if (!Continue || !isVisible()) {
+        EnableChoices(true);
+        m_yes->setFocus();
+    }
+    if (!isVisible()) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+    }
+    emit Asking();
+    QEventLoop question;
+    m_question = &question;
+    if (m_asking)
+        question.exec(QEventLoop::DialogExec);
+    m_question = nullptr;
     m_asking = false;
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
-    return result;
+    return m_answer;
 }
 
-void TReportForm::showEvent(QShowEvent* event)
+void TReportForm::Finish(int result)
 {
-    QDialog::showEvent(event);
-    m_yes->setFocus();
+    m_asking = false;
+    m_answer = result;
+    if (m_question)
+        m_question->quit();
 }
 
 void TReportForm::EnableChoices(bool enabled)
@@ -194,9 +216,12 @@ void TReportForm::SetGauge(int32_t percent)
     if (m_gauge->value() == value)
         return;
     m_gauge->setValue(value);
-    // A report on pages is written without the event loop running: paint the gauge now.
-    if (m_gauge->isVisible())
+    // A report on pages is written without the event loop running: the gauge is painted now,
+    // though not more than a few times a second, which would only slow the report down.
+    if (m_gauge->isVisible() && (!m_gaugePainted.isValid() || m_gaugePainted.elapsed() >= GaugePaintInterval)) {
         m_gauge->repaint();
+        m_gaugePainted.start();
+    }
 }
 
 void TReportForm::SetGaugeLabel(const std::string& label)
@@ -205,8 +230,6 @@ void TReportForm::SetGaugeLabel(const std::string& label)
     if (m_gaugeLabel->text() == text)
         return;
     m_gaugeLabel->setText(text);
-    if (m_gaugeLabel->isVisible())
-        m_gaugeLabel->repaint();
 }
 
 // ---- Buttons
@@ -251,16 +274,14 @@ void TReportForm::NoClick()
     if (!m_asking || m_generating)
         return;
     Continue = false;
-    m_asking = false;
-    done(ReportFormResult::No);
+    Finish(ReportFormResult::No);
 }
 
 void TReportForm::AbortClick()
 {
     Continue = false;
     m_aborted = true;
-    m_asking = false;
-    done(ReportFormResult::Cancel);
+    Finish(ReportFormResult::Cancel);
 }
 
 void TReportForm::reject()
@@ -336,8 +357,7 @@ void TReportForm::Generate()
             case 3:
                 if (outcome == ReportFormResult::Cancel)
                     Continue = false;
-                m_asking = false;
-                done(outcome);
+                Finish(outcome);
                 state = 4;
                 break;
             default:
@@ -350,11 +370,10 @@ void TReportForm::Generate()
     } catch (...) {
         // Shown by the run for this respondent; the dialog closes so that the run goes on.
         m_failure = std::current_exception();
-        m_asking = false;
-        done(ReportFormResult::Cancel);
+        Finish(ReportFormResult::Cancel);
     }
     if (m_aborted)
-        done(ReportFormResult::Cancel);
+        Finish(ReportFormResult::Cancel);
     m_output.PaintOn();
     m_generating = false;
 }

@@ -35,12 +35,14 @@
 #include "ui/Idle.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <exception>
 #include <optional>
 #include <string>
 
 class QButtonGroup;
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -92,9 +94,11 @@ public:
     // The respondent's fields, and its full name for the messages.
     void LoadRespondent(const TRespData& respondent);
 
-    // Shows the dialog modally for the loaded respondent and returns its result: Yes when a
-    // report was generated, No, or Cancel (Abort, the close box, a report stopped). An error
-    // raised while generating closes the dialog and is thrown from here.
+    // Asks about the loaded respondent, the dialog shown modally, and returns the answer: Yes
+    // when a report was generated, No, or Cancel (Abort, Escape, the close box, a report
+    // stopped). An error raised while generating ends the question and is thrown from here.
+    // The dialog stays on screen from one respondent to the next, so that a run over many
+    // respondents does not open and close a window for each; it goes when it is destroyed.
     int Ask();
 
     // The name of the PDF file the next report goes to: PDFFileName numbered with ReportCount
@@ -126,13 +130,16 @@ public:
     bool Generating() const { return m_generating; }
     bool Aborted() const { return m_aborted; }
 
-    // The close box stops the run like Abort.
+    // The close box and Escape stop the run like Abort.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+signals:
+    // A respondent is being asked about (the dialog is on screen, the buttons enabled).
+    void Asking();
 
 private:
+    // Ends the question about the current respondent with its answer.
+    void Finish(int result);
     bool IdlePass();
     // Asks for the PDF file name when the destination is PDF File and none is chosen yet;
     // false when the user cancelled.
@@ -154,6 +161,10 @@ private:
     QPushButton* m_abort;
     QGroupBox* m_destinationPanel;
     QButtonGroup* m_destinations;
+
+    QEventLoop* m_question = nullptr; // runs while a respondent is asked about
+    int m_answer = 0;
+    QElapsedTimer m_gaugePainted;
 
     std::string m_name;          // the respondent's full name, for messages (UTF-8)
     bool m_multiple = false;

@@ -5,6 +5,7 @@
 
 #include "PrivateCups.h"
 #include "ScriptedInteraction.h"
+#include "StoreWalk.h"
 #include "TempDir.h"
 #include "FixedTime.h"
 
@@ -20,7 +21,6 @@
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
 #include "store/ZEBStore.h"
-#include "ui/ErrorDisplay.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -79,48 +80,9 @@ bool InOrder(const QString& text, const QStringList& parts)
     return true;
 }
 
-// The walk the database window makes over its selected lines, over a store and a list of
-// identifiers: find, lock and read each respondent, hand it to the work, unlock; an error for
-// one respondent is shown and the walk goes on.
-class StoreWalk : public RespondentWalk {
-public:
-    StoreWalk(TZEBStore& store, std::vector<std::string> keys) : m_store(store), m_keys(std::move(keys)) {}
-
-    int SelectedCount() const override { return static_cast<int>(m_keys.size()); }
-
-    void WalkSelected(const std::function<WalkStep(TRespData&)>& work) override
-    {
-        for (const std::string& key : m_keys) {
-            WalkStep step = WalkStep::Next;
-            int32_t record = -1;
-            bool locked = false;
-            std::exception_ptr error;
-            try {
-                record = m_store.Find(key);
-                m_store.LockRec(record);
-                locked = true;
-                TRespData respondent;
-                m_store.Read(respondent, record);
-                step = work(respondent);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            if (locked)
-                m_store.UnlockRec(record);
-            ShowException(error, QFont());
-            if (step == WalkStep::Stop)
-                break;
-        }
-    }
-
-private:
-    TZEBStore& m_store;
-    std::vector<std::string> m_keys;
-};
-
-// Plays one action each time the run dialog comes up, and notes what it showed. A dialog that
-// comes up when the script has run out is left alone (All generates by itself); should it still
-// wait after a while, it is aborted and the test fails.
+// Plays one action each time the run dialog asks about a respondent, and notes what it showed.
+// A question that comes when the script has run out is left alone (All generates by itself);
+// should it still wait after a while, it is aborted and the test fails.
 class FormScript : public QObject {
 public:
     using Action = std::function<void(TReportForm&)>;
@@ -143,28 +105,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* form = qobject_cast<TReportForm*>(watched);
-        if (form && event->type() == QEvent::Show) {
-            shown.push_back({form->Respondent()->LastNameEdit()->text(), form->Destination(),
-                             form->AllButton()->isEnabled()});
-            const int showing = static_cast<int>(shown.size());
-            if (!m_actions.empty()) {
-                Action action = std::move(m_actions.front());
-                m_actions.pop_front();
-                QTimer::singleShot(0, form, [form, action] { action(*form); });
-            } else {
-                QTimer::singleShot(10000, form, [this, form, showing] {
-                    if (form->isVisible() && static_cast<int>(shown.size()) == showing) {
-                        stuck = true;
-                        form->AbortClick();
-                    }
-                });
-            }
+        if (form && event->type() == QEvent::Show && !m_watched.contains(form)) {
+            m_watched.insert(form);
+            connect(form, &TReportForm::Asking, this, [this, form] { Asked(*form); });
+            connect(form, &QObject::destroyed, this, [this, form] { m_watched.remove(form); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void Asked(TReportForm& form)
+    {
+        shown.push_back({form.Respondent()->LastNameEdit()->text(), form.Destination(), form.AllButton()->isEnabled()});
+        const size_t asked = shown.size();
+        if (!m_actions.empty()) {
+            Action action = std::move(m_actions.front());
+            m_actions.pop_front();
+            QTimer::singleShot(0, &form, [&form, action] { action(form); });
+        } else {
+            QTimer::singleShot(10000, &form, [this, &form, asked] {
+                if (form.YesButton()->isEnabled() && shown.size() == asked) {
+                    stuck = true;
+                    form.AbortClick();
+                }
+            });
+        }
+    }
+
     std::deque<Action> m_actions;
+    QSet<QObject*> m_watched;
 };
 
 void Yes(TReportForm& form) { form.YesButton()->click(); }
@@ -234,7 +203,7 @@ private:
     bool RunFor(const std::vector<std::string>& keys, int type, int destination, bool runAll = false,
                 const std::string& pdfName = {})
     {
-        StoreWalk walk(*m_store, keys);
+        test::StoreWalk walk(*m_store, keys);
         ReportRunRequest request;
         request.type = type;
         request.runAll = runAll;
