@@ -230,6 +230,10 @@ void TReportForm::SetGaugeLabel(const std::string& label)
     if (m_gaugeLabel->text() == text)
         return;
     m_gaugeLabel->setText(text);
+    // "Spooling" is shown while a report on pages is finished off; it is painted at once, as
+    // no event is processed until the pages are done.
+    if (m_gaugeLabel->isVisible() && text == QLatin1String("Spooling"))
+        m_gaugeLabel->repaint();
 }
 
 // ---- Buttons
