@@ -81,6 +81,13 @@ void TActionPanel::changeEvent(QEvent* event)
     }
 }
 
+void TActionPanel::ShowYesWhileChanged(QPushButton* yes, QPushButton* no, bool changed)
+{
+    yes->setEnabled(changed);
+    yes->setDefault(changed);
+    no->setDefault(!changed);
+}
+
 void TActionPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);

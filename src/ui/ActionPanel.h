@@ -31,6 +31,10 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     QLabel* HeadingLabel() const { return m_heading; }
+
+    // The Yes button of a dialog that edits something: enabled and the default button only
+    // while something differs from what was loaded; No is the default otherwise.
+    static void ShowYesWhileChanged(QPushButton* yes, QPushButton* no, bool changed);
     QFrame* Bevel() const { return m_bevel; }
     QWidget* Shape() const { return m_shape; }
 

@@ -31,7 +31,22 @@ FileRequest DatabaseDialog(FileRequest::Mode mode, const char* title)
 
 bool DatabaseExists(const std::string& name) { return FileExists(TZEBStore::DataFileOf(name)); }
 
+// A database that exists is replaced only when the user agrees.
+bool MayReplace(const std::string& name)
+{
+    return !DatabaseExists(name) ||
+           ShowMessage(MessageType::Warning, "Replace " + name + "?", ButtonOk | ButtonCancel) == MessageResult::Ok;
+}
+
 } // namespace
+
+std::optional<std::string> TRespondentDatabase::AskDatabaseName(const FileRequest& request)
+{
+    const std::optional<std::string> chosen = CurrentInteraction().ChooseFile(request);
+    if (!chosen)
+        return std::nullopt;
+    return CompleteDatabaseName(*chosen);
+}
 
 std::string TRespondentDatabase::CompleteDatabaseName(const std::string& fileName)
 {
@@ -58,17 +73,15 @@ void TRespondentDatabase::NewDatabase(const std::string& fileName)
 {
     std::string name;
     if (fileName.empty()) {
-        const std::optional<std::string> chosen =
-            CurrentInteraction().ChooseFile(DatabaseDialog(FileRequest::Mode::Save, "Create new respondent database"));
+        const auto chosen = AskDatabaseName(DatabaseDialog(FileRequest::Mode::Save, "Create new respondent database"));
         if (!chosen)
             return;
-        name = CompleteDatabaseName(*chosen);
+        name = *chosen;
     } else {
+        // Creating replaces the files of that name (the file dialog asks the same for a chosen
+        // name).
         name = CompleteDatabaseName(fileName);
-        // Creating replaces the files of that name: a database that exists is replaced only
-        // when the user agrees (the file dialog asks the same for a chosen name).
-        if (DatabaseExists(name) &&
-            ShowMessage(MessageType::Warning, "Replace " + name + "?", ButtonOk | ButtonCancel) != MessageResult::Ok)
+        if (!MayReplace(name))
             return;
     }
     CloseCurrent();
@@ -88,11 +101,10 @@ void TRespondentDatabase::OpenDatabase(const std::string& fileName)
 {
     std::string name;
     if (fileName.empty()) {
-        const std::optional<std::string> chosen =
-            CurrentInteraction().ChooseFile(DatabaseDialog(FileRequest::Mode::Open, OpenTitle));
+        const auto chosen = AskDatabaseName(DatabaseDialog(FileRequest::Mode::Open, OpenTitle));
         if (!chosen)
             return;
-        name = CompleteDatabaseName(*chosen);
+        name = *chosen;
     } else {
         name = CompleteDatabaseName(fileName);
         if (!DatabaseExists(name)) {
@@ -114,11 +126,10 @@ void TRespondentDatabase::OpenDatabase(const std::string& fileName)
 
 bool TRespondentDatabase::RebuildDatabase(std::string& fileName)
 {
-    const std::optional<std::string> chosen =
-        CurrentInteraction().ChooseFile(DatabaseDialog(FileRequest::Mode::Open, OpenTitle));
+    const auto chosen = AskDatabaseName(DatabaseDialog(FileRequest::Mode::Open, OpenTitle));
     if (!chosen)
         return false;
-    fileName = CompleteDatabaseName(*chosen);
+    fileName = *chosen;
     m_prompts.ShowBusy();
     CloseCurrent();
     RefillList();
@@ -144,15 +155,14 @@ void TRespondentDatabase::SaveDatabaseAs(const std::string& fileName)
         FileRequest request = DatabaseDialog(FileRequest::Mode::Save, "Save respondent database as");
         // The question below asks about replacing a file; the dialog need not ask as well.
         request.promptOverwrite = false;
-        const std::optional<std::string> chosen = CurrentInteraction().ChooseFile(request);
+        const auto chosen = AskDatabaseName(request);
         if (!chosen)
             return;
-        name = CompleteDatabaseName(*chosen);
+        name = *chosen;
     } else {
         name = CompleteDatabaseName(fileName);
     }
-    if (DatabaseExists(name) &&
-        ShowMessage(MessageType::Warning, "Replace " + name + "?", ButtonOk | ButtonCancel) != MessageResult::Ok)
+    if (!MayReplace(name))
         return;
     const std::string current = m_store.FileName();
     if (TZEBStore::DataFileOf(name) == TZEBStore::DataFileOf(current))

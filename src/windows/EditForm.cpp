@@ -219,12 +219,8 @@ void TEditForm::Autosave(const std::string* answers)
 
 bool TEditForm::IdlePass()
 {
-    if (QApplication::activeWindow() == this) {
-        const bool modified = IsModified();
-        m_yes->setEnabled(modified);
-        m_yes->setDefault(modified);
-        m_no->setDefault(!modified);
-    }
+    if (QApplication::activeWindow() == this)
+        TActionPanel::ShowYesWhileChanged(m_yes, m_no, IsModified());
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     return true;

@@ -25,12 +25,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zeb {
 
 class TExport;
+struct FileRequest;
 
 class TRespondentDatabase : public QObject, public RespondentWalk {
     Q_OBJECT
@@ -155,6 +157,8 @@ private:
     void CloseCurrent();
     void DeleteOne(WalkItem& item, TExport* backup);
     void Inform(const std::string& text);
+    // A database name chosen with a file dialog and completed; nothing when cancelled.
+    static std::optional<std::string> AskDatabaseName(const FileRequest& request);
 
     TDBPrompts& m_prompts;
     TZEBStore m_store;

@@ -28,41 +28,74 @@ std::string CountText(int count, const std::string& rest)
     return std::to_string(count) + " respondent" + PluralSuffix(count != 1) + rest;
 }
 
-// Long work reports its progress every so many respondents: often enough for the bar to move,
-// seldom enough to cost nothing.
-constexpr int ProgressStep = 64;
-
-// Ends the progress display when the work ends, however it ends.
-class ProgressScope {
+// What the multi-respondent operations ask before each respondent: the confirmation dialog
+// until the user answers All (or when no questions are wanted), then nothing but the progress
+// of the work, every so many respondents, which the user may stop. The progress display ends
+// with the operation, however it ends (or earlier, with End).
+class PerRespondent {
 public:
-    explicit ProgressScope(TDBPrompts& prompts) : m_prompts(prompts) {}
-    ~ProgressScope() { End(); }
+    enum class Answer { Process, Skip, Stop };
+
+    PerRespondent(TDBPrompts& prompts, TConfirmUse use, bool flag, bool all, const char* progressText)
+        : m_prompts(prompts), m_use(use), m_flag(flag), m_all(all), m_progressText(progressText)
+    {
+    }
+    ~PerRespondent() { End(); }
+    PerRespondent(const PerRespondent&) = delete;
+    PerRespondent& operator=(const PerRespondent&) = delete;
+
+    // Yes processes this respondent; All this and every following one without asking; No skips
+    // it; Abort (and the close box) stops. `done` of `total` measure the progress.
+    Answer Ask(const TRespData& respondent, std::uint64_t done, std::uint64_t total)
+    {
+        if (m_all) {
+            if (++m_unasked % ProgressStep == 0 && !m_prompts.Progress(m_progressText, done, total))
+                return Answer::Stop;
+            return Answer::Process;
+        }
+        switch (m_prompts.Confirm(respondent, m_use, m_flag)) {
+        case ConfirmResult::Yes: return Answer::Process;
+        case ConfirmResult::All:
+            m_all = true;
+            m_prompts.ShowBusy();
+            return Answer::Process;
+        case ConfirmResult::Cancel: return Answer::Stop;
+        default: return Answer::Skip;
+        }
+    }
+
     void End()
     {
         if (!m_ended)
             m_prompts.EndProgress();
         m_ended = true;
     }
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
 
 private:
+    // Often enough for the bar to move, seldom enough to cost nothing.
+    static constexpr int ProgressStep = 64;
+
     TDBPrompts& m_prompts;
+    TConfirmUse m_use;
+    bool m_flag;
+    bool m_all;
+    const char* m_progressText;
+    int m_unasked = 0;
     bool m_ended = false;
 };
 
-// The answer of a confirmation dialog, as the walks act on it.
-enum class Answer { Process, Skip, Stop };
-
-// Yes processes this one; All this and every following one without asking; No skips it;
-// Abort (and the close box) stops.
-Answer Decide(int result, bool& all)
+// A file write for one respondent of a walk: a failure is shown and ends the walk, since the file
+// would fail for every further respondent as well (and a delete must not go on without its
+// backup line).
+template <typename Write>
+bool Written(TDBPrompts& prompts, Write write)
 {
-    switch (result) {
-    case ConfirmResult::Yes: return Answer::Process;
-    case ConfirmResult::All: all = true; return Answer::Process;
-    case ConfirmResult::Cancel: return Answer::Stop;
-    default: return Answer::Skip;
+    try {
+        write();
+        return true;
+    } catch (...) {
+        prompts.ReportError(std::current_exception());
+        return false;
     }
 }
 
@@ -135,40 +168,23 @@ void TRespondentDatabase::DeleteSelected()
     }
 
     const int selected = SelectedCount();
-    const bool several = selected > 1;
-    bool all = false;
+    PerRespondent ask(m_prompts, TConfirmUse::Delete, selected > 1, false, "Deleting respondents ...");
     int deleted = 0;
     int walked = 0;
-    ProgressScope progress(m_prompts);
     Walk(
         [&](WalkItem& item) {
-            ++walked;
-            if (!all) {
-                const Answer answer = Decide(m_prompts.Confirm(item.respondent, TConfirmUse::Delete, several), all);
-                if (answer == Answer::Stop)
-                    return WalkStep::Stop;
-                if (answer == Answer::Skip)
-                    return WalkStep::Next;
-                if (all)
-                    m_prompts.ShowBusy();
-            } else if (walked % ProgressStep == 0 && !m_prompts.Progress("Deleting respondents ...", walked, selected)) {
+            const auto answer = ask.Ask(item.respondent, static_cast<std::uint64_t>(++walked),
+                                        static_cast<std::uint64_t>(selected));
+            if (answer != PerRespondent::Answer::Process)
+                return answer == PerRespondent::Answer::Stop ? WalkStep::Stop : WalkStep::Next;
+            if (backup && !Written(m_prompts, [&] { backup->WriteRespondent(item.respondent); }))
                 return WalkStep::Stop;
-            }
-            if (backup) {
-                try {
-                    backup->WriteRespondent(item.respondent);
-                } catch (...) {
-                    // Without its backup line no respondent is deleted: the walk ends here.
-                    Report(std::current_exception());
-                    return WalkStep::Stop;
-                }
-            }
             m_store.Delete(item.key, item.recordNumber);
             ++deleted;
             return WalkStep::Next;
         },
         true);
-    progress.End();
+    ask.End();
 
     if (backup) {
         try {
@@ -196,35 +212,22 @@ void TRespondentDatabase::ExportSelected(const std::string& fileName, bool noQue
     exporter->Open(name);
 
     const int selected = SelectedCount();
-    const bool several = selected > 1;
-    bool all = noQuestions;
+    PerRespondent ask(m_prompts, TConfirmUse::Export, selected > 1, noQuestions, "Exporting respondents ...");
     int exported = 0;
     int walked = 0;
-    ProgressScope progress(m_prompts);
     Walk(
         [&](WalkItem& item) {
-            ++walked;
-            if (!all) {
-                const Answer answer = Decide(m_prompts.Confirm(item.respondent, TConfirmUse::Export, several), all);
-                if (answer == Answer::Stop)
-                    return WalkStep::Stop;
-                if (answer == Answer::Skip)
-                    return WalkStep::Next;
-            } else if (walked % ProgressStep == 0 && !m_prompts.Progress("Exporting respondents ...", walked, selected)) {
+            const auto answer = ask.Ask(item.respondent, static_cast<std::uint64_t>(++walked),
+                                        static_cast<std::uint64_t>(selected));
+            if (answer != PerRespondent::Answer::Process)
+                return answer == PerRespondent::Answer::Stop ? WalkStep::Stop : WalkStep::Next;
+            if (!Written(m_prompts, [&] { exporter->WriteRespondent(item.respondent); }))
                 return WalkStep::Stop;
-            }
-            try {
-                exporter->WriteRespondent(item.respondent);
-            } catch (...) {
-                // A file that cannot be written fails for every further respondent as well.
-                Report(std::current_exception());
-                return WalkStep::Stop;
-            }
             ++exported;
             return WalkStep::Next;
         },
         false);
-    progress.End();
+    ask.End();
     exporter->Close();
     if (exported > 0)
         Inform(CountText(exported, " exported to " + name));
@@ -246,23 +249,17 @@ void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestio
 
     int read = 0;
     std::vector<std::string> added;
-    bool all = noQuestions;
     std::exception_ptr error;
-    ProgressScope progress(m_prompts);
+    PerRespondent ask(m_prompts, TConfirmUse::Import, noQuestions, noQuestions, "Importing respondents ...");
     try {
         TRespData respondent;
         while (importer->ReadRespondent(respondent)) {
             ++read;
-            if (!all) {
-                const Answer answer = Decide(m_prompts.Confirm(respondent, TConfirmUse::Import, noQuestions), all);
-                if (answer == Answer::Stop)
-                    break;
-                if (answer == Answer::Skip)
-                    continue;
-            } else if (read % ProgressStep == 0 &&
-                       !m_prompts.Progress("Importing respondents ...", importer->BytesRead(), importer->FileSize())) {
+            const auto answer = ask.Ask(respondent, importer->BytesRead(), importer->FileSize());
+            if (answer == PerRespondent::Answer::Stop)
                 break;
-            }
+            if (answer == PerRespondent::Answer::Skip)
+                continue;
             std::string id;
             try {
                 m_store.Add(respondent, id);
@@ -278,7 +275,7 @@ void TRespondentDatabase::ImportFile(const std::string& fileName, bool noQuestio
     } catch (...) {
         error = std::current_exception();
     }
-    progress.End();
+    ask.End();
     importer->Close();
 
     // What was added before an error is shown and selected all the same.

@@ -136,12 +136,8 @@ bool TResponseEditForm::IsModified() const { return GetResponses() != m_loaded; 
 
 bool TResponseEditForm::IdlePass()
 {
-    if (QApplication::activeWindow() == this) {
-        const bool modified = IsModified();
-        m_yes->setEnabled(modified);
-        m_yes->setDefault(modified);
-        m_no->setDefault(!modified);
-    }
+    if (QApplication::activeWindow() == this)
+        TActionPanel::ShowYesWhileChanged(m_yes, m_no, IsModified());
     return true;
 }
 

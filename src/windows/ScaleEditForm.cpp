@@ -118,12 +118,8 @@ bool TScaleEditForm::IsModified() const { return GetScores() != m_loaded; }
 
 bool TScaleEditForm::IdlePass()
 {
-    if (QApplication::activeWindow() == this) {
-        const bool modified = IsModified();
-        m_yes->setEnabled(modified);
-        m_yes->setDefault(modified);
-        m_no->setDefault(!modified);
-    }
+    if (QApplication::activeWindow() == this)
+        TActionPanel::ShowYesWhileChanged(m_yes, m_no, IsModified());
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "PdfTools.h"
 #include "Process.h"
 #include "ScriptedInteraction.h"
+#include "ScriptedSession.h"
 #include "TempDir.h"
 
 #include <QAction>
@@ -117,29 +118,20 @@ int RespondentCount(const std::string& database)
 class MainDatabaseTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_interaction;
-    std::unique_ptr<ScopedInteraction> m_scope;
+    std::unique_ptr<test::ScriptedSession> m_session;
 
-    std::string File(const std::string& name) const { return m_dir->Path() + "/" + name; }
-    ScriptedInteraction& Ui() { return *m_interaction; }
+    std::string File(const std::string& name) const { return m_session->Dir.Path() + "/" + name; }
+    ScriptedInteraction& Ui() { return m_session->Ui; }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        Settings() = TDefaults();
-        Settings().DataDir = m_dir->Path();
-        Settings().ImportDir = m_dir->Path();
-        m_interaction = std::make_unique<ScriptedInteraction>();
-        m_scope = std::make_unique<ScopedInteraction>(*m_interaction);
+        m_session = std::make_unique<test::ScriptedSession>();
     }
 
     void cleanup()
     {
-        m_scope.reset();
-        m_interaction.reset();
-        m_dir.reset();
+        m_session.reset();
     }
 
     void CommandsFollowTheDatabaseWindow()
@@ -176,7 +168,7 @@ private slots:
         QCOMPARE(import.title, std::string("Import Data"));
         QCOMPARE(import.filter, std::string("Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|"
                                             "Fixed-Format ASCII (*.TXT)|*.TXT|All Files (*.*)|*.*"));
-        QCOMPARE(import.folder, m_dir->Path());
+        QCOMPARE(import.folder, m_session->Dir.Path());
         QVERIFY(import.mustExist);
         QCOMPARE(database->SelectedCount(), 3);
         QCOMPARE(Ui().Texts().back(), "3 respondents imported from " + File("in.csv"));
@@ -249,13 +241,13 @@ private slots:
     void SwitchRunOfARealProgram()
     {
         // The program in a process of its own, with its settings folder naming the folders.
-        const std::string settings = m_dir->Path() + "/Talvex for Windows";
+        const std::string settings = m_session->Dir.Path() + "/Talvex for Windows";
         std::filesystem::create_directories(settings);
         WriteFileBytes(settings + "/KORVAZEB.INI",
-                       "[Directories]\r\nData=" + m_dir->Path() + "\r\nImport=" + m_dir->Path() + "\r\n");
+                       "[Directories]\r\nData=" + m_session->Dir.Path() + "\r\nImport=" + m_session->Dir.Path() + "\r\n");
         WriteFileBytes(File("file.CSV"), ImportLines());
         test::ProcessOptions options;
-        options.environment = {{"ProgramData", m_dir->Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
         options.timeoutSeconds = 60;
         const auto result =
             test::RunProcess(test::BinPath("zeb"), {"/DNx", "/Ifile", "/Tout.CSV", "/XA"}, options);
@@ -269,13 +261,13 @@ private slots:
 
     void ReportSwitchesWritePdfFilesUnattended()
     {
-        const std::string settings = m_dir->Path() + "/Talvex for Windows";
+        const std::string settings = m_session->Dir.Path() + "/Talvex for Windows";
         std::filesystem::create_directories(settings);
         WriteFileBytes(settings + "/KORVAZEB.INI",
-                       "[Directories]\r\nData=" + m_dir->Path() + "\r\nImport=" + m_dir->Path() + "\r\n");
+                       "[Directories]\r\nData=" + m_session->Dir.Path() + "\r\nImport=" + m_session->Dir.Path() + "\r\n");
         WriteFileBytes(File("file.CSV"), ImportLines());
         test::ProcessOptions options;
-        options.environment = {{"ProgramData", m_dir->Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
         options.timeoutSeconds = 120;
         const auto result = test::RunProcess(test::BinPath("zeb"), {"/DNr", "/Ifile", "/RB", "/F" + File("Res"), "/XA"},
                                              options);

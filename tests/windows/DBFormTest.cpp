@@ -11,6 +11,7 @@
 #include "ui/FEdit.h"
 
 #include "DatabaseTestSupport.h"
+#include "ScriptedSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,30 +72,21 @@ QStringList Texts(const TDBForm& form)
 class DBFormTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_interaction;
-    std::unique_ptr<ScopedInteraction> m_scope;
+    std::unique_ptr<test::ScriptedSession> m_session;
 
-    std::string Data(const std::string& name) const { return m_dir->Path() + "/" + name; }
-    ScriptedInteraction& Ui() { return *m_interaction; }
+    std::string Data(const std::string& name) const { return m_session->Dir.Path() + "/" + name; }
+    ScriptedInteraction& Ui() { return m_session->Ui; }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        Settings() = TDefaults();
-        Settings().DataDir = m_dir->Path();
-        Settings().ImportDir = m_dir->Path();
+        m_session = std::make_unique<test::ScriptedSession>();
         Settings().BackupEnabled = false;
-        m_interaction = std::make_unique<ScriptedInteraction>();
-        m_scope = std::make_unique<ScopedInteraction>(*m_interaction);
     }
 
     void cleanup()
     {
-        m_scope.reset();
-        m_interaction.reset();
-        m_dir.reset();
+        m_session.reset();
     }
 
     void ControlsAndTheMostRecentDatabase()

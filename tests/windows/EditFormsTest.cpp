@@ -18,6 +18,7 @@
 #include "ui/FEdit.h"
 
 #include "ScriptedInteraction.h"
+#include "ScriptedSession.h"
 #include "TempDir.h"
 
 #include <QCheckBox>
@@ -80,16 +81,14 @@ TRespData ReadBackup(const std::string& file)
 class EditFormsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_interaction;
-    std::unique_ptr<ScopedInteraction> m_scope;
+    std::unique_ptr<test::ScriptedSession> m_session;
 
-    ScriptedInteraction& Ui() { return *m_interaction; }
+    ScriptedInteraction& Ui() { return m_session->Ui; }
 
     std::vector<std::string> Backups() const
     {
         std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir->Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(m_session->Dir.Path()))
             files.push_back(entry.path().string());
         return files;
     }
@@ -97,18 +96,12 @@ class EditFormsTest : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        Settings() = TDefaults();
-        Settings().ImportDir = m_dir->Path();
-        m_interaction = std::make_unique<ScriptedInteraction>();
-        m_scope = std::make_unique<ScopedInteraction>(*m_interaction);
+        m_session = std::make_unique<test::ScriptedSession>();
     }
 
     void cleanup()
     {
-        m_scope.reset();
-        m_interaction.reset();
-        m_dir.reset();
+        m_session.reset();
     }
 
     // ---- TResponseChoice

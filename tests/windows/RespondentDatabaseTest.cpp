@@ -8,6 +8,7 @@
 #include "platform/HelpContexts.h"
 
 #include "DatabaseTestSupport.h"
+#include "ScriptedSession.h"
 
 #include <QTest>
 
@@ -75,15 +76,13 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& p
 class RespondentDatabaseTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_interaction;
-    std::unique_ptr<ScopedInteraction> m_scope;
+    std::unique_ptr<test::ScriptedSession> m_session;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TRespondentDatabase> m_db;
 
-    std::string Data(const std::string& name) const { return m_dir->Path() + "/data/" + name; }
-    std::string Import(const std::string& name) const { return m_dir->Path() + "/import/" + name; }
-    ScriptedInteraction& Ui() { return *m_interaction; }
+    std::string Data(const std::string& name) const { return m_session->Dir.Path() + "/data/" + name; }
+    std::string Import(const std::string& name) const { return m_session->Dir.Path() + "/import/" + name; }
+    ScriptedInteraction& Ui() { return m_session->Ui; }
     ScriptedPrompts& Prompts() { return *m_prompts; }
     TRespondentDatabase& Db() { return *m_db; }
 
@@ -106,15 +105,12 @@ class RespondentDatabaseTest : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<TempDir>();
-        std::filesystem::create_directories(m_dir->Path() + "/data");
-        std::filesystem::create_directories(m_dir->Path() + "/import");
-        Settings() = TDefaults();
-        Settings().DataDir = m_dir->Path() + "/data";
-        Settings().ImportDir = m_dir->Path() + "/import";
+        m_session = std::make_unique<test::ScriptedSession>();
+        std::filesystem::create_directories(m_session->Dir.Path() + "/data");
+        std::filesystem::create_directories(m_session->Dir.Path() + "/import");
+        Settings().DataDir = m_session->Dir.Path() + "/data";
+        Settings().ImportDir = m_session->Dir.Path() + "/import";
         Settings().BackupEnabled = true;
-        m_interaction = std::make_unique<ScriptedInteraction>();
-        m_scope = std::make_unique<ScopedInteraction>(*m_interaction);
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_db = std::make_unique<TRespondentDatabase>(*m_prompts);
     }
@@ -123,9 +119,7 @@ private slots:
     {
         m_db.reset();
         m_prompts.reset();
-        m_scope.reset();
-        m_interaction.reset();
-        m_dir.reset();
+        m_session.reset();
     }
 
     void ListInKeyOrderOrSortedWithoutLetterCase()
@@ -241,7 +235,7 @@ private slots:
     void DeleteWithoutAPlaceForTheBackupDeletesNothing()
     {
         OpenWith({"A", "B"});
-        Settings().ImportDir = m_dir->Path() + "/no such folder";
+        Settings().ImportDir = m_session->Dir.Path() + "/no such folder";
         Db().SelectAll();
         QVERIFY_THROWS_EXCEPTION(ZebError, Db().DeleteSelected());
         QVERIFY(Prompts().confirmed.empty());
@@ -355,7 +349,7 @@ private slots:
         QCOMPARE(FirstFields(Import("out.CSV")), (std::vector<std::string>{"\"A\"", "\"B\""}));
         QCOMPARE(Ui().Texts().back(), "2 respondents exported to " + Import("out.CSV"));
 
-        const std::string tab = m_dir->Path() + "/out.TAB";
+        const std::string tab = m_session->Dir.Path() + "/out.TAB";
         Db().ExportSelected(tab, true);
         QVERIFY(ReadFileBytes(tab).find("\"A\"\t") != std::string::npos);
 
