@@ -84,6 +84,24 @@ private:
     bool m_ended = false;
 };
 
+// Walks the selected respondents asking before each one; `process` works on each one to process
+// and returns false to end the walk.
+void WalkAsking(TRespondentDatabase& database, PerRespondent& ask, bool lock,
+                const std::function<bool(TRespondentDatabase::WalkItem&)>& process)
+{
+    const auto selected = static_cast<std::uint64_t>(database.SelectedCount());
+    std::uint64_t walked = 0;
+    database.Walk(
+        [&](TRespondentDatabase::WalkItem& item) {
+            const auto answer = ask.Ask(item.respondent, ++walked, selected);
+            if (answer != PerRespondent::Answer::Process)
+                return answer == PerRespondent::Answer::Stop ? WalkStep::Stop : WalkStep::Next;
+            return process(item) ? WalkStep::Next : WalkStep::Stop;
+        },
+        lock);
+    ask.End();
+}
+
 // A file write for one respondent of a walk: a failure is shown and ends the walk, since the file
 // would fail for every further respondent as well (and a delete must not go on without its
 // backup line).
@@ -167,24 +185,15 @@ void TRespondentDatabase::DeleteSelected()
         backup->Open(name);
     }
 
-    const int selected = SelectedCount();
-    PerRespondent ask(m_prompts, TConfirmUse::Delete, selected > 1, false, "Deleting respondents ...");
+    PerRespondent ask(m_prompts, TConfirmUse::Delete, SelectedCount() > 1, false, "Deleting respondents ...");
     int deleted = 0;
-    int walked = 0;
-    Walk(
-        [&](WalkItem& item) {
-            const auto answer = ask.Ask(item.respondent, static_cast<std::uint64_t>(++walked),
-                                        static_cast<std::uint64_t>(selected));
-            if (answer != PerRespondent::Answer::Process)
-                return answer == PerRespondent::Answer::Stop ? WalkStep::Stop : WalkStep::Next;
-            if (backup && !Written(m_prompts, [&] { backup->WriteRespondent(item.respondent); }))
-                return WalkStep::Stop;
-            m_store.Delete(item.key, item.recordNumber);
-            ++deleted;
-            return WalkStep::Next;
-        },
-        true);
-    ask.End();
+    WalkAsking(*this, ask, true, [&](WalkItem& item) {
+        if (backup && !Written(m_prompts, [&] { backup->WriteRespondent(item.respondent); }))
+            return false;
+        m_store.Delete(item.key, item.recordNumber);
+        ++deleted;
+        return true;
+    });
 
     if (backup) {
         try {
@@ -211,23 +220,14 @@ void TRespondentDatabase::ExportSelected(const std::string& fileName, bool noQue
     exporter->SetBuffered(true);
     exporter->Open(name);
 
-    const int selected = SelectedCount();
-    PerRespondent ask(m_prompts, TConfirmUse::Export, selected > 1, noQuestions, "Exporting respondents ...");
+    PerRespondent ask(m_prompts, TConfirmUse::Export, SelectedCount() > 1, noQuestions, "Exporting respondents ...");
     int exported = 0;
-    int walked = 0;
-    Walk(
-        [&](WalkItem& item) {
-            const auto answer = ask.Ask(item.respondent, static_cast<std::uint64_t>(++walked),
-                                        static_cast<std::uint64_t>(selected));
-            if (answer != PerRespondent::Answer::Process)
-                return answer == PerRespondent::Answer::Stop ? WalkStep::Stop : WalkStep::Next;
-            if (!Written(m_prompts, [&] { exporter->WriteRespondent(item.respondent); }))
-                return WalkStep::Stop;
-            ++exported;
-            return WalkStep::Next;
-        },
-        false);
-    ask.End();
+    WalkAsking(*this, ask, false, [&](WalkItem& item) {
+        if (!Written(m_prompts, [&] { exporter->WriteRespondent(item.respondent); }))
+            return false;
+        ++exported;
+        return true;
+    });
     exporter->Close();
     if (exported > 0)
         Inform(CountText(exported, " exported to " + name));

@@ -123,6 +123,21 @@ class MainDatabaseTest : public QObject {
     std::string File(const std::string& name) const { return m_session->Dir.Path() + "/" + name; }
     ScriptedInteraction& Ui() { return m_session->Ui; }
 
+    // The program in a process of its own, whose settings name the test folder as its data and
+    // import folders, with three respondents to import in "file.CSV" there.
+    test::ProcessOptions ProgramInTheTestFolder(double timeoutSeconds)
+    {
+        const std::string settings = m_session->Dir.Path() + "/Talvex for Windows";
+        std::filesystem::create_directories(settings);
+        WriteFileBytes(settings + "/KORVAZEB.INI", "[Directories]\r\nData=" + m_session->Dir.Path() +
+                                                       "\r\nImport=" + m_session->Dir.Path() + "\r\n");
+        WriteFileBytes(File("file.CSV"), ImportLines());
+        test::ProcessOptions options;
+        options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        options.timeoutSeconds = timeoutSeconds;
+        return options;
+    }
+
 private slots:
     void init()
     {
@@ -240,15 +255,8 @@ private slots:
 
     void SwitchRunOfARealProgram()
     {
-        // The program in a process of its own, with its settings folder naming the folders.
+        const test::ProcessOptions options = ProgramInTheTestFolder(60);
         const std::string settings = m_session->Dir.Path() + "/Talvex for Windows";
-        std::filesystem::create_directories(settings);
-        WriteFileBytes(settings + "/KORVAZEB.INI",
-                       "[Directories]\r\nData=" + m_session->Dir.Path() + "\r\nImport=" + m_session->Dir.Path() + "\r\n");
-        WriteFileBytes(File("file.CSV"), ImportLines());
-        test::ProcessOptions options;
-        options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
-        options.timeoutSeconds = 60;
         const auto result =
             test::RunProcess(test::BinPath("zeb"), {"/DNx", "/Ifile", "/Tout.CSV", "/XA"}, options);
         QCOMPARE(result.exitCode, 0);
@@ -261,14 +269,8 @@ private slots:
 
     void ReportSwitchesWritePdfFilesUnattended()
     {
+        const test::ProcessOptions options = ProgramInTheTestFolder(120);
         const std::string settings = m_session->Dir.Path() + "/Talvex for Windows";
-        std::filesystem::create_directories(settings);
-        WriteFileBytes(settings + "/KORVAZEB.INI",
-                       "[Directories]\r\nData=" + m_session->Dir.Path() + "\r\nImport=" + m_session->Dir.Path() + "\r\n");
-        WriteFileBytes(File("file.CSV"), ImportLines());
-        test::ProcessOptions options;
-        options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
-        options.timeoutSeconds = 120;
         const auto result = test::RunProcess(test::BinPath("zeb"), {"/DNr", "/Ifile", "/RB", "/F" + File("Res"), "/XA"},
                                              options);
         QCOMPARE(result.exitCode, 0);
