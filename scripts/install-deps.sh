@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libsodium-dev libsimpleini-dev zlib1g-dev
   fonts-liberation2 fontconfig
@@ -14,6 +14,7 @@ packages=(
   openbox xdotool x11-apps imagemagick
   libreoffice-writer-nogui
   cups cups-client printer-driver-cups-pdf
+  openbox xdotool dbus-daemon libxcb-screensaver0-dev
 )
 
 missing=()

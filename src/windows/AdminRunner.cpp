@@ -19,12 +19,7 @@ void SetButton(TAdminButton& button, const std::string& caption) { button.captio
 
 TAdminRunner::TAdminRunner() : m_answers(static_cast<std::size_t>(AdminItemCount), '\0') {}
 
-void TAdminRunner::SetAnswers(const std::string& answers)
-{
-    m_answers = answers;
-    if (m_answers.size() < static_cast<std::size_t>(m_itemCount))
-        m_answers.resize(static_cast<std::size_t>(m_itemCount), ' ');
-}
+void TAdminRunner::SetAnswers(const std::string& answers) { m_answers = answers; }
 
 void TAdminRunner::SetItemCount(int count)
 {
@@ -138,7 +133,13 @@ void TAdminRunner::ShowItem(const std::string& numberText)
         ChoiceButtonClick(stored - '0');
 }
 
-char& TAdminRunner::AnswerOf(int item) { return m_answers[static_cast<std::size_t>(item - 1)]; }
+char& TAdminRunner::AnswerOf(int item)
+{
+    // Answers handed in shorter than the items shown count as blanks.
+    if (m_answers.size() < static_cast<std::size_t>(item))
+        m_answers.resize(static_cast<std::size_t>(item), ' ');
+    return m_answers[static_cast<std::size_t>(item - 1)];
+}
 
 char TAdminRunner::CurrentAnswer() const
 {
@@ -160,9 +161,8 @@ void TAdminRunner::ChoiceButtonClick(int button)
         if (values[static_cast<std::size_t>(k - 1)])
             answer = static_cast<char>('0' + k);
     }
-    const int item = m_screen.questionNumber;
-    if (item >= 1 && item <= static_cast<int>(m_answers.size()))
-        AnswerOf(item) = answer;
+    if (m_screen.questionNumber >= 1)
+        AnswerOf(m_screen.questionNumber) = answer;
 }
 
 TAdminRunner::Outcome TAdminRunner::RightButtonClick(bool* unanswered)

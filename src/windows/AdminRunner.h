@@ -94,7 +94,7 @@ public:
 
     void SetScript(TAdminScript script) { m_script = std::move(script); }
     const TAdminScript& Script() const { return m_script; }
-    // The respondent's answers, item 1 first. A shorter text is filled with blanks.
+    // The respondent's answers, item 1 first. SetItemCount fills a shorter text with blanks.
     void SetAnswers(const std::string& answers);
     const std::string& GetAnswers() const { return m_answers; }
     void SetItemCount(int count);

@@ -15,6 +15,7 @@
 #include "ui/Idle.h"
 #include "ui/NoDisplay.h"
 
+#include "ModalTestSupport.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
@@ -37,49 +38,9 @@ namespace zeb {
 
 namespace {
 
-// Calls `action` from inside the modal loop of the next modal window of type T, once it is up.
-template <class T>
-void WhenModalOpens(std::function<void(T*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(window);
-        }
-    });
-    timer->start();
-}
-
-// Presses button 1 of whatever system-modal form (or rejects whatever dialog) is still up after
-// `ms`, so that a failing test ends instead of waiting for ever. Scoped to one test.
-class Watchdog {
-public:
-    explicit Watchdog(int ms)
-    {
-        m_timer.setSingleShot(false); // again and again, in case a form opens another
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* form = qobject_cast<TSysModMessageForm*>(QApplication::activeModalWidget()))
-                form->Button1()->click();
-            else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        m_timer.start(ms);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-// Runs a real event loop, which blocks when it has nothing to do, so idle passes happen.
-void RunLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using test::RunLoop;
+using test::Watchdog;
+using test::WhenModalOpens;
 
 QString VisibleCaption(const QPushButton* button) { return button->isHidden() ? QString() : button->text(); }
 

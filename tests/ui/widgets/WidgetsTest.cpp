@@ -3,6 +3,8 @@
 #include "ui/Idle.h"
 #include "ui/SingleInstance.h"
 
+#include "ModalTestSupport.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -13,15 +15,7 @@
 
 namespace zeb {
 
-namespace {
-// Runs a real event loop, which blocks when it has nothing to do (QTest::qWait polls instead).
-void RunLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-} // namespace
+using test::RunLoop;
 
 class WidgetsTest : public QObject {
     Q_OBJECT
