@@ -6,7 +6,7 @@
 //
 // Layout when shown: each button is as wide as its caption plus 20 pixels and both take the
 // width of the wider; the message label stands at (20, 20), as wide as the designed client width
-// less 40, and grows downwards with its text; the buttons stand 20 pixels below it, 20 apart,
+// less 40 (or 40 average characters of a large font), and grows downwards with its text; the buttons stand 20 pixels below it, 20 apart,
 // centred as a group. The client width is the larger of the label's width and the buttons'
 // total width, plus 40; the client height ends 10 pixels below the buttons.
 

@@ -38,6 +38,7 @@ namespace {
 constexpr char FallbackNoticeMessage[] = "Please choose one of the answers before you go on.";
 constexpr char FallbackButton[] = "Ok";
 constexpr char StepErrorPrefix[] = "Please contact test administrator. ";
+const QColor ChosenShade(0xDD, 0xE3, 0xF3);
 
 QString Text(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
 
@@ -258,9 +259,9 @@ void TAdminForm::ShowScreen()
         const QString choiceCaption = Text(screen.choiceCaptions[index]);
         if (button->text() != choiceCaption)
             button->setText(choiceCaption);
-        button->SetValue(screen.choiceValues[index]);
         m_choicePanels[index]->SetText(Text(screen.choiceTexts[index]));
     }
+    ShowChoices();
     ShowButton(m_itemLeft, screen.itemLeft);
     ShowButton(m_itemMiddle, screen.itemMiddle);
     ShowButton(m_itemRight, screen.itemRight);
@@ -411,9 +412,19 @@ void TAdminForm::ShowUnansweredNotice()
 void TAdminForm::ChoiceButtonClick(int button)
 {
     m_runner.ChoiceButtonClick(button);
+    ShowChoices();
+}
+
+void TAdminForm::ShowChoices()
+{
+    // The chosen answer's text is shaded as well as its button marked, so that the choice reads
+    // from across the room.
     const auto& values = m_runner.Screen().choiceValues;
-    for (int k = 0; k < AdminChoiceCount; ++k)
-        m_choiceButtons[static_cast<std::size_t>(k)]->SetValue(values[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < AdminChoiceCount; ++k) {
+        const bool chosen = values[static_cast<std::size_t>(k)];
+        m_choiceButtons[static_cast<std::size_t>(k)]->SetValue(chosen);
+        m_choicePanels[static_cast<std::size_t>(k)]->SetBackground(chosen ? ChosenShade : QColor(Qt::white));
+    }
 }
 
 void TAdminForm::RightButtonClick()
@@ -553,6 +564,22 @@ bool TAdminForm::PressMnemonic(QChar key)
         }
     }
     return false;
+}
+
+void TAdminForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Some window managers offer to minimise any window; a minimised administration would leave
+    // the respondent before an empty background with the keyboard let go.
+    if (event->type() == QEvent::WindowStateChange && m_showing && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (!m_showing || !(windowState() & Qt::WindowMinimized))
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
 }
 
 void TAdminForm::PullBackToFront()

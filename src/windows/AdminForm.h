@@ -28,7 +28,7 @@
 // presses it with or without Alt, Escape does nothing.
 //
 // While it is on screen the window keeps the respondent inside: it comes back to the front when
-// the program is deactivated, the screen saver is held off (ScreenSaverInhibit.h), errors are
+// the program is deactivated or the window is minimised, the screen saver is held off (ScreenSaverInhibit.h), errors are
 // shown in the system-modal message form, and with DisableWindowsKeys the keyboard is locked
 // (platform/KeyboardHook.h) from creation to destruction. Every way of closing (Finished, Back
 // from the first step, the close box) asks for the security password first when
@@ -125,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateItemPage();
@@ -134,6 +135,7 @@ private:
     void LayOutHelpPage();
     void LayOutDonePage();
     QPushButton* PageDefaultButton() const;
+    void ShowChoices();
     bool PressMnemonic(QChar key);
 
     bool RunStep(int step);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 #include <algorithm>
@@ -44,13 +45,15 @@ QLabel* MakeLabel(QWidget* parent, bool wrap)
     return label;
 }
 
-void MakeWhite(QWidget* widget)
+void Fill(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+void MakeWhite(QWidget* widget) { Fill(widget, Qt::white); }
 
 } // namespace
 
@@ -91,6 +94,12 @@ void TTextPanel::SetText(const QString& text)
         return;
     m_label->setText(text);
     LayOut();
+}
+
+void TTextPanel::SetBackground(const QColor& colour)
+{
+    if (palette().color(QPalette::Window) != colour)
+        Fill(this, colour);
 }
 
 void TTextPanel::SetAutoSize(bool autoSize)
@@ -138,8 +147,10 @@ void TTextPanel::changeEvent(QEvent* event)
 
 TInstructPanel::TInstructPanel(QWidget* parent) : TTextPanel(parent)
 {
-    setFrameShape(QFrame::Panel);
+    // Lowered, and shaded a little, so that the instructions read apart from the statement.
+    setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
+    SetBackground(QColor(0xF1, 0xF3, 0xF8));
     SetText("Instructions");
 }
 
@@ -214,11 +225,15 @@ TChoiceButton::TChoiceButton(QWidget* parent) : QPushButton(parent)
 {
     // Enter belongs to the page's default button, not to the choice that has the focus.
     setAutoDefault(false);
+    // A chosen button also looks pressed in, which reads at a glance on any screen.
+    setCheckable(true);
     UpdateGlyph();
 }
 
 void TChoiceButton::SetValue(bool value)
 {
+    // A click has toggled the pressed look already; Value decides it.
+    setChecked(value);
     if (m_value == value)
         return;
     m_value = value;
@@ -244,11 +259,24 @@ void TChoiceButton::UpdateGlyph()
     static QHash<QString, QIcon> pictures;
     const QString name = GlyphName();
     auto found = pictures.find(name);
-    if (found == pictures.end())
-        found = pictures.insert(name, QIcon(":/zeb/admin/" + name + ".png"));
+    if (found == pictures.end()) {
+        QIcon icon(":/zeb/admin/" + name + ".png");
+        // The largest pictures have a double-size copy, drawn from when a very large caption
+        // asks for a larger mark (below). It is taken at its full size: an icon never enlarges
+        // a picture, and the "@2x" name would otherwise count it as a 40-pixel one.
+        if (name.endsWith("40")) {
+            QPixmap large(":/zeb/admin/" + name + "@2x.png");
+            large.setDevicePixelRatio(1);
+            icon.addPixmap(large);
+        }
+        found = pictures.insert(name, icon);
+    }
+    // On a very large screen the caption's letters outgrow the largest picture; the mark then
+    // grows with them, so that it never looks smaller than the digit beside it.
     const int size = GlyphSize(height());
+    const int shown = std::max(size, std::min(fontMetrics().ascent(), height() - 8));
     setIcon(*found);
-    setIconSize(QSize(size, size));
+    setIconSize(QSize(shown, shown));
 }
 
 void TChoiceButton::resizeEvent(QResizeEvent* event)

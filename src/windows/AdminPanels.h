@@ -34,6 +34,8 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     bool AutoSize() const { return m_autoSize; }
+    // The panel's colour (white unless set).
+    void SetBackground(const QColor& colour);
     void SetAutoSize(bool autoSize);
     QLabel* TextLabel() const { return m_label; }
 

@@ -190,6 +190,15 @@ private slots:
         form.LayOut();
         QCOMPARE(form.width(), 2 * form.Button1()->width() + 20 + 40);
         QCOMPARE(form.Button1()->x(), 20);
+
+        // The administration font of a very large screen keeps about 40 characters to a line.
+        QFont large = form.font();
+        large.setPixelSize(75);
+        form.setFont(large);
+        form.SetTexts("Answer needed", "Please choose one of the five answers before you go on.", "&Continue");
+        form.LayOut();
+        QVERIFY(form.MessageLabel()->width() >= 40 * form.MessageLabel()->fontMetrics().averageCharWidth());
+        QCOMPARE(form.width(), form.MessageLabel()->width() + 40);
     }
 
     void MessageFormAnswersByButtonAndIgnoresEscape()

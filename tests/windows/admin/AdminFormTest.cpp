@@ -435,7 +435,9 @@ private slots:
             QCOMPARE(button, QRect(10, 10 + (k - 1) * (buttonHeight + 10), w / 7 - 10, buttonHeight));
             QCOMPARE(form->ChoicePanel(k)->geometry(),
                      QRect(button.right() + 1 + 10, button.top() - 5, w - (button.right() + 1 + 10), buttonHeight + 10));
-            QCOMPARE(form->ChoiceButton(k)->iconSize().width(), TChoiceButton::GlyphSize(buttonHeight));
+            const int glyph = TChoiceButton::GlyphSize(buttonHeight);
+            QVERIFY(form->ChoiceButton(k)->GlyphName().endsWith(QString::number(glyph)));
+            QVERIFY(form->ChoiceButton(k)->iconSize().width() >= glyph);
         }
 
         // A statement far longer than any in the files still shows whole.
