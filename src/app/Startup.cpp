@@ -7,6 +7,7 @@
 
 #include "output/OutputForm.h"
 #include "windows/DBForm.h"
+#include "windows/ScreenAdministration.h"
 #include "output/ParagraphForm.h"
 
 #include "platform/ConsoleInteraction.h"
@@ -188,6 +189,7 @@ void Session::CreateWindows(TMainForm& main)
 void Session::RemoveSessionHandlers()
 {
     m_main = nullptr;
+    SetAdministrationRunner(nullptr);
     IdleDriver::Instance().SetHandler({});
     SetErrorHandler({});
     SetBeforeErrorDisplay({});
@@ -225,6 +227,9 @@ int Session::Run(SingleInstance& instance)
     // The application and its three windows.
     QApplication::setApplicationName(QString::fromLatin1(product::Name));
     InstallErrorHandling();
+    // The edit dialog's Administer button and /A give the questionnaire on screen.
+    TScreenAdministration administration;
+    SetAdministrationRunner(&administration);
     TMainForm main{TWinParam(m_arguments)};
     CreateWindows(main);
     const bool unattended = main.CommandLine().CommandLine.AutoConfirm;

@@ -147,7 +147,7 @@ TAdminForm::TAdminForm(QWidget* parent)
     resize(available.width() / 10 * 9, available.height() / 10 * 9);
     move(available.center() - rect().center());
 
-    m_runner.SetErrorHandler([this](const std::string& message) { ShowStepError(message); });
+    m_session.SetErrorHandler([this](const std::string& message) { ShowStepError(message); });
     ShowScreen();
 
     if (Security().DisableWindowsKeys) {
@@ -233,7 +233,7 @@ bool TAdminForm::LoadScript(const std::string& fileName)
     try {
         TEncryptedStringList list;
         list.LoadFromFile(fileName);
-        m_runner.SetScript(TAdminScript(list.Lines()));
+        m_session.SetScript(TAdminScript(list.Lines()));
         return true;
     } catch (...) {
         ShowException(std::current_exception(), m_adminFont);
@@ -241,11 +241,11 @@ bool TAdminForm::LoadScript(const std::string& fileName)
     }
 }
 
-// Showing the runner's screen
+// Showing the session's screen
 
 void TAdminForm::ShowScreen()
 {
-    const TAdminScreen& screen = m_runner.Screen();
+    const TAdminScreen& screen = m_session.Screen();
     const QString caption = Text(screen.caption);
     if (windowTitle() != caption)
         setWindowTitle(caption);
@@ -283,13 +283,13 @@ void TAdminForm::ShowScreen()
 
 QPushButton* TAdminForm::PageDefaultButton() const
 {
-    switch (m_runner.Screen().page) {
+    switch (m_session.Screen().page) {
     case TAdminPage::Item:
         return m_itemRight;
     case TAdminPage::Help:
         return m_helpMiddle;
     case TAdminPage::Done:
-        return m_runner.Screen().doneRightIsDefault ? m_doneRight : m_doneLeft;
+        return m_session.Screen().doneRightIsDefault ? m_doneRight : m_doneLeft;
     }
     return nullptr;
 }
@@ -305,7 +305,7 @@ void TAdminForm::resizeEvent(QResizeEvent* event)
 void TAdminForm::LayOutPage()
 {
     m_pages->setGeometry(rect());
-    switch (m_runner.Screen().page) {
+    switch (m_session.Screen().page) {
     case TAdminPage::Item:
         LayOutItemPage();
         break;
@@ -379,7 +379,7 @@ void TAdminForm::LayOutDonePage()
 bool TAdminForm::RunStep(int step)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ran = m_runner.RunStep(step);
+    const bool ran = m_session.RunStep(step);
     QGuiApplication::restoreOverrideCursor();
     ShowScreen();
     return ran;
@@ -395,23 +395,23 @@ void TAdminForm::ShowStepError(const std::string& message)
     }
     const NumberedMessage parts = SplitNumberedMessage(message);
     const std::string readable = parts.numberText.empty() ? message : "Error " + parts.numberText + ": " + parts.text;
-    const TAdminNotice& notice = m_runner.Notice();
-    ShowSysModalMessage(Text(notice.title.empty() ? m_runner.Screen().caption : notice.title),
+    const TAdminNotice& notice = m_session.Notice();
+    ShowSysModalMessage(Text(notice.title.empty() ? m_session.Screen().caption : notice.title),
                         Text(StepErrorPrefix + readable), Text(notice.button.empty() ? FallbackButton : notice.button),
                         m_adminFont);
 }
 
 void TAdminForm::ShowUnansweredNotice()
 {
-    const TAdminNotice& notice = m_runner.Notice();
-    ShowSysModalMessage(Text(notice.title.empty() ? m_runner.Screen().caption : notice.title),
+    const TAdminNotice& notice = m_session.Notice();
+    ShowSysModalMessage(Text(notice.title.empty() ? m_session.Screen().caption : notice.title),
                         Text(notice.message.empty() ? FallbackNoticeMessage : notice.message),
                         Text(notice.button.empty() ? FallbackButton : notice.button), m_adminFont);
 }
 
 void TAdminForm::ChoiceButtonClick(int button)
 {
-    m_runner.ChoiceButtonClick(button);
+    m_session.ChoiceButtonClick(button);
     ShowChoices();
 }
 
@@ -419,7 +419,7 @@ void TAdminForm::ShowChoices()
 {
     // The chosen answer's text is shaded as well as its button marked, so that the choice reads
     // from across the room.
-    const auto& values = m_runner.Screen().choiceValues;
+    const auto& values = m_session.Screen().choiceValues;
     for (int k = 0; k < AdminChoiceCount; ++k) {
         const bool chosen = values[static_cast<std::size_t>(k)];
         m_choiceButtons[static_cast<std::size_t>(k)]->SetValue(chosen);
@@ -431,12 +431,12 @@ void TAdminForm::RightButtonClick()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool unanswered = false;
-    const TAdminRunner::Outcome outcome = m_runner.RightButtonClick(&unanswered);
+    const TAdminSession::Outcome outcome = m_session.RightButtonClick(&unanswered);
     QGuiApplication::restoreOverrideCursor();
     ShowScreen();
     if (unanswered)
         ShowUnansweredNotice();
-    if (outcome == TAdminRunner::Outcome::Close)
+    if (outcome == TAdminSession::Outcome::Close)
         CloseWith(QDialog::Accepted);
     Autosave();
 }
@@ -444,24 +444,24 @@ void TAdminForm::RightButtonClick()
 void TAdminForm::LeftButtonClick()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const TAdminRunner::Outcome outcome = m_runner.LeftButtonClick();
+    const TAdminSession::Outcome outcome = m_session.LeftButtonClick();
     QGuiApplication::restoreOverrideCursor();
     ShowScreen();
-    if (outcome == TAdminRunner::Outcome::Close)
+    if (outcome == TAdminSession::Outcome::Close)
         CloseWith(QDialog::Accepted);
     Autosave();
 }
 
 void TAdminForm::MiddleButtonClick()
 {
-    m_runner.MiddleButtonClick();
+    m_session.MiddleButtonClick();
     ShowScreen();
 }
 
 void TAdminForm::Autosave()
 {
     if (m_autosave)
-        m_autosave(m_runner.GetAnswers());
+        m_autosave(m_session.GetAnswers());
 }
 
 // Showing and closing
@@ -491,7 +491,7 @@ void TAdminForm::CloseWith(int result)
 {
     if (m_closing || !isVisible())
         return;
-    const bool finishing = result == QDialog::Accepted && m_runner.Screen().page == TAdminPage::Done;
+    const bool finishing = result == QDialog::Accepted && m_session.Screen().page == TAdminPage::Done;
     if (!FormCloseQuery())
         return;
     m_closing = true;
@@ -539,7 +539,7 @@ void TAdminForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (modifiers == Qt::NoModifier && key >= Qt::Key_1 && key <= Qt::Key_5 &&
-        m_runner.Screen().page == TAdminPage::Item) {
+        m_session.Screen().page == TAdminPage::Item) {
         ChoiceButton(key - Qt::Key_0)->click();
         event->accept();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // TAdminForm: the window in which a respondent takes the questionnaire on screen, one item at a
 // time, with five large choice buttons, a help page and a closing page. Every text comes from
-// the administration file, run step by step by TAdminRunner (AdminRunner.h); this window draws
-// the runner's screen and lays it out.
+// the administration file, run step by step by TAdminSession (AdminSession.h); this window draws
+// the session's screen and lays it out.
 //
 // Pages (a notebook): 0 the item (instructions, question, five choices, Back / Help / Next),
 // 1 help (eight texts and OK), 2 the closing page (three texts, Back / Finished). The window
@@ -37,7 +37,7 @@
 // After every Next and Back the autosave callback receives the answers as they stand, so that
 // the caller's backup file always holds the respondent's work.
 
-#include "AdminRunner.h"
+#include "AdminSession.h"
 
 #include <QDialog>
 #include <QFont>
@@ -73,14 +73,14 @@ public:
     // GetAnswers.
     void SetAutosaveCallback(AutosaveCallback callback) { m_autosave = std::move(callback); }
     // One Windows-1252 character per item, item 1 first.
-    void SetAnswers(const std::string& answers) { m_runner.SetAnswers(answers); }
+    void SetAnswers(const std::string& answers) { m_session.SetAnswers(answers); }
     // Reads the enciphered administration file; a failure is shown by the error display and the
     // result is false (the window must then not be shown).
     bool LoadScript(const std::string& fileName);
-    void SetItemCount(int count) { m_runner.SetItemCount(count); }
+    void SetItemCount(int count) { m_session.SetItemCount(count); }
     // "1".."5" answered, "*" for items shown with no choice, and what SetAnswers gave for items
     // never shown.
-    std::string GetAnswers() const { return m_runner.GetAnswers(); }
+    std::string GetAnswers() const { return m_session.GetAnswers(); }
     // True when the respondent closed the window with Finished.
     bool Finished() const { return m_finished; }
 
@@ -93,8 +93,8 @@ public:
     // CheckAtAdminEnd is on.
     bool FormCloseQuery();
 
-    const TAdminRunner& Runner() const { return m_runner; }
-    TAdminRunner& Runner() { return m_runner; }
+    const TAdminSession& Session() const { return m_session; }
+    TAdminSession& Session() { return m_session; }
     bool Showing() const { return m_showing; }
 
     QStackedWidget* Notebook() const { return m_pages; }
@@ -114,7 +114,7 @@ public:
     QPushButton* DoneRightButton() const { return m_doneRight; }
     QWidget* DoneButtonPanel() const { return m_doneButtonPanel; }
 
-    // Draws the runner's screen into the controls and lays out the page shown.
+    // Draws the session's screen into the controls and lays out the page shown.
     void ShowScreen();
     void LayOutPage();
 
@@ -146,7 +146,7 @@ private:
     void FormClose();
     void PullBackToFront();
 
-    TAdminRunner m_runner;
+    TAdminSession m_session;
     AutosaveCallback m_autosave;
     QFont m_adminFont;
     bool m_showing = false;

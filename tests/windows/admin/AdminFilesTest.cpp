@@ -4,7 +4,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/security/EncryptedStringList.h"
-#include "windows/AdminRunner.h"
+#include "windows/AdminSession.h"
 
 #include "TempDir.h"
 
@@ -77,40 +77,40 @@ struct Walk {
 Walk WalkThrough(const std::vector<std::string>& lines)
 {
     Walk walk;
-    TAdminRunner runner;
-    runner.SetScript(TAdminScript(lines));
-    runner.SetAnswers(std::string(AdminItemCount, ' '));
-    runner.SetItemCount(AdminItemCount);
-    runner.SetErrorHandler([&walk](const std::string& message) { walk.errors.push_back(message); });
-    const TAdminScreen& screen = runner.Screen();
-    runner.RunStep(1);
+    TAdminSession session;
+    session.SetScript(TAdminScript(lines));
+    session.SetAnswers(std::string(AdminItemCount, ' '));
+    session.SetItemCount(AdminItemCount);
+    session.SetErrorHandler([&walk](const std::string& message) { walk.errors.push_back(message); });
+    const TAdminScreen& screen = session.Screen();
+    session.RunStep(1);
     EXPECT_EQ(screen.page, TAdminPage::Help);
     for (const auto& line : screen.helpLines)
         walk.texts.push_back(line);
     walk.texts.push_back(screen.caption);
-    walk.texts.push_back(runner.Notice().title + "|" + runner.Notice().message + "|" + runner.Notice().button);
-    runner.MiddleButtonClick();
+    walk.texts.push_back(session.Notice().title + "|" + session.Notice().message + "|" + session.Notice().button);
+    session.MiddleButtonClick();
     for (int item = 1; item <= AdminItemCount && walk.errors.empty(); ++item) {
         EXPECT_EQ(screen.page, TAdminPage::Item);
         EXPECT_EQ(screen.questionNumber, item);
-        EXPECT_EQ(runner.CurrentStep(), item);
+        EXPECT_EQ(session.CurrentStep(), item);
         EXPECT_EQ(screen.itemLeft.Visible(), item > 1) << "item " << item;
         EXPECT_TRUE(screen.itemRight.Visible() && screen.itemMiddle.Visible()) << "item " << item;
         walk.items.push_back(screen.question);
         walk.texts.push_back(screen.instructions);
         for (const auto& text : screen.choiceTexts)
             walk.texts.push_back(text);
-        runner.ChoiceButtonClick(item % 5 + 1);
+        session.ChoiceButtonClick(item % 5 + 1);
         walk.answers += static_cast<char>('0' + item % 5 + 1);
-        runner.RightButtonClick();
+        session.RightButtonClick();
     }
     for (const auto& line : screen.doneLines)
         walk.texts.push_back(line);
     walk.lastPage = screen.page;
     walk.texts.push_back(screen.doneLeft.caption + "|" + screen.doneRight.caption);
-    EXPECT_EQ(runner.GetAnswers(), walk.answers);
+    EXPECT_EQ(session.GetAnswers(), walk.answers);
     // Back from the closing page shows the last item with its answer.
-    runner.LeftButtonClick();
+    session.LeftButtonClick();
     walk.lastQuestion = screen.questionNumber;
     EXPECT_TRUE(screen.choiceValues[96 % 5]);
     return walk;

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(shown.message, QString("Please choose an answer."));
         QCOMPARE(shown.buttons, QString("&Continue|"));
         QCOMPARE(form->QuestionPanel()->Number(), 1);
-        QCOMPARE(form->Runner().CurrentStep(), 1);
+        QCOMPARE(form->Session().CurrentStep(), 1);
         form->close();
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TAdminRunner: one on-screen administration as plain logic, without widgets. It holds what the
+// TAdminSession: one on-screen administration as plain logic, without widgets. It holds what the
 // administration window shows (TAdminScreen), the respondent's answers and the step counters,
 // runs the script's steps (AdminScript.h) and carries out the window's buttons. The window
 // (AdminForm.h) only draws the screen and lays it out, so everything here is tested without a
@@ -85,12 +85,12 @@ struct TAdminScreen {
     bool doneRightIsDefault = true;
 };
 
-class TAdminRunner {
+class TAdminSession {
 public:
     // What the window does after Next or Back.
     enum class Outcome { Stay, Close };
 
-    TAdminRunner();
+    TAdminSession();
 
     void SetScript(TAdminScript script) { m_script = std::move(script); }
     const TAdminScript& Script() const { return m_script; }

@@ -1,4 +1,4 @@
-#include "AdminRunner.h"
+#include "AdminSession.h"
 
 #include "platform/HelpContexts.h"
 #include "platform/StringRoutines.h"
@@ -17,18 +17,18 @@ void SetButton(TAdminButton& button, const std::string& caption) { button.captio
 
 } // namespace
 
-TAdminRunner::TAdminRunner() : m_answers(static_cast<std::size_t>(AdminItemCount), '\0') {}
+TAdminSession::TAdminSession() : m_answers(static_cast<std::size_t>(AdminItemCount), '\0') {}
 
-void TAdminRunner::SetAnswers(const std::string& answers) { m_answers = answers; }
+void TAdminSession::SetAnswers(const std::string& answers) { m_answers = answers; }
 
-void TAdminRunner::SetItemCount(int count)
+void TAdminSession::SetItemCount(int count)
 {
     m_itemCount = count;
     if (m_answers.size() < static_cast<std::size_t>(count))
         m_answers.resize(static_cast<std::size_t>(count), ' ');
 }
 
-bool TAdminRunner::RunStep(int step)
+bool TAdminSession::RunStep(int step)
 {
     try {
         const auto body = m_script.StepBody(step);
@@ -49,7 +49,7 @@ bool TAdminRunner::RunStep(int step)
     }
 }
 
-void TAdminRunner::RunBody(TScriptRange body)
+void TAdminSession::RunBody(TScriptRange body)
 {
     const auto& lines = m_script.Lines();
     for (int i = body.first; i < body.end; ++i)
@@ -57,7 +57,7 @@ void TAdminRunner::RunBody(TScriptRange body)
             RunCommand(*command);
 }
 
-void TAdminRunner::RunCommand(const TAdminCommand& command)
+void TAdminSession::RunCommand(const TAdminCommand& command)
 {
     const std::string& text = command.text;
     const char target = command.target;
@@ -113,7 +113,7 @@ void TAdminRunner::RunCommand(const TAdminCommand& command)
     }
 }
 
-void TAdminRunner::ShowItem(const std::string& numberText)
+void TAdminSession::ShowItem(const std::string& numberText)
 {
     const std::string trimmed = TrimSpaces(numberText);
     // Nine digits at most: every such number fits an int.
@@ -133,7 +133,7 @@ void TAdminRunner::ShowItem(const std::string& numberText)
         ChoiceButtonClick(stored - '0');
 }
 
-char& TAdminRunner::AnswerOf(int item)
+char& TAdminSession::AnswerOf(int item)
 {
     // Answers handed in shorter than the items shown count as blanks.
     if (m_answers.size() < static_cast<std::size_t>(item))
@@ -141,7 +141,7 @@ char& TAdminRunner::AnswerOf(int item)
     return m_answers[static_cast<std::size_t>(item - 1)];
 }
 
-char TAdminRunner::CurrentAnswer() const
+char TAdminSession::CurrentAnswer() const
 {
     const int item = m_screen.questionNumber;
     if (item < 1 || item > static_cast<int>(m_answers.size()))
@@ -149,7 +149,7 @@ char TAdminRunner::CurrentAnswer() const
     return m_answers[static_cast<std::size_t>(item - 1)];
 }
 
-void TAdminRunner::ChoiceButtonClick(int button)
+void TAdminSession::ChoiceButtonClick(int button)
 {
     auto& values = m_screen.choiceValues;
     if (button >= 1 && button <= AdminChoiceCount)
@@ -165,7 +165,7 @@ void TAdminRunner::ChoiceButtonClick(int button)
         AnswerOf(m_screen.questionNumber) = answer;
 }
 
-TAdminRunner::Outcome TAdminRunner::RightButtonClick(bool* unanswered)
+TAdminSession::Outcome TAdminSession::RightButtonClick(bool* unanswered)
 {
     if (unanswered)
         *unanswered = false;
@@ -183,7 +183,7 @@ TAdminRunner::Outcome TAdminRunner::RightButtonClick(bool* unanswered)
     return Outcome::Stay;
 }
 
-TAdminRunner::Outcome TAdminRunner::LeftButtonClick()
+TAdminSession::Outcome TAdminSession::LeftButtonClick()
 {
     m_screen.page = TAdminPage::Item;
     if (m_previousStep >= m_currentStep)
@@ -191,7 +191,7 @@ TAdminRunner::Outcome TAdminRunner::LeftButtonClick()
     return RunStep(m_previousStep) ? Outcome::Stay : Outcome::Close;
 }
 
-void TAdminRunner::MiddleButtonClick()
+void TAdminSession::MiddleButtonClick()
 {
     // Page p becomes |p - 1|: item and help swap; the closing page has no middle button.
     m_screen.page = static_cast<TAdminPage>(std::abs(static_cast<int>(m_screen.page) - 1));

@@ -1,7 +1,7 @@
-// The administration script and its runner, without a display: small scripts driven through
+// The administration script and its session, without a display: small scripts driven through
 // the window's buttons as a respondent would press them.
 
-#include "windows/AdminRunner.h"
+#include "windows/AdminSession.h"
 #include "windows/AdminScript.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// A runner on a script with three items, its errors collected.
+// A session on a script with three items, its errors collected.
 struct Respondent {
     explicit Respondent(const std::string& script, const std::string& answers = "   ", int itemCount = 3)
     {
-        runner.SetScript(TAdminScript(Lines(script)));
-        runner.SetItemCount(itemCount);
-        runner.SetAnswers(answers);
-        runner.SetErrorHandler([this](const std::string& message) { errors.push_back(message); });
+        session.SetScript(TAdminScript(Lines(script)));
+        session.SetItemCount(itemCount);
+        session.SetAnswers(answers);
+        session.SetErrorHandler([this](const std::string& message) { errors.push_back(message); });
     }
 
     // Presses buttons: '1'..'5' a choice, '>' Next, '<' Back, '?' Help or OK. Returns true when
@@ -37,23 +37,23 @@ struct Respondent {
         bool close = false;
         for (const char key : keys) {
             if (key >= '1' && key <= '5') {
-                runner.ChoiceButtonClick(key - '0');
+                session.ChoiceButtonClick(key - '0');
             } else if (key == '>') {
                 bool unanswered = false;
-                close = runner.RightButtonClick(&unanswered) == TAdminRunner::Outcome::Close || close;
+                close = session.RightButtonClick(&unanswered) == TAdminSession::Outcome::Close || close;
                 refused += unanswered ? 1 : 0;
             } else if (key == '<') {
-                close = runner.LeftButtonClick() == TAdminRunner::Outcome::Close || close;
+                close = session.LeftButtonClick() == TAdminSession::Outcome::Close || close;
             } else if (key == '?') {
-                runner.MiddleButtonClick();
+                session.MiddleButtonClick();
             }
         }
         return close;
     }
 
-    const TAdminScreen& Screen() const { return runner.Screen(); }
+    const TAdminScreen& Screen() const { return session.Screen(); }
 
-    TAdminRunner runner;
+    TAdminSession session;
     std::vector<std::string> errors;
     int refused = 0;
 };
@@ -151,12 +151,12 @@ TEST_P(AdminPathTest, EndsWhereExpected)
 {
     const PathCase& c = GetParam();
     Respondent run(c.script, c.answers);
-    run.runner.RunStep(1);
+    run.session.RunStep(1);
     const bool close = run.Press(c.keys);
     EXPECT_EQ(run.Screen().page, c.page);
     EXPECT_EQ(run.Screen().questionNumber, c.question);
-    EXPECT_EQ(run.runner.CurrentStep(), c.step);
-    EXPECT_EQ(run.runner.GetAnswers(), c.answersAfter);
+    EXPECT_EQ(run.session.CurrentStep(), c.step);
+    EXPECT_EQ(run.session.GetAnswers(), c.answersAfter);
     EXPECT_EQ(close, c.close);
     if (c.error) {
         ASSERT_EQ(run.errors.size(), 1u);
@@ -199,10 +199,10 @@ const PathCase PathCases[] = {
 INSTANTIATE_TEST_SUITE_P(Paths, AdminPathTest, testing::ValuesIn(PathCases),
                          [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
-TEST(AdminRunnerTest, BackButtonHiddenByAnEmptyTextUntilALaterStepShowsIt)
+TEST(AdminSessionTest, BackButtonHiddenByAnEmptyTextUntilALaterStepShowsIt)
 {
     Respondent run(ThreeItems);
-    run.runner.RunStep(1);
+    run.session.RunStep(1);
     EXPECT_FALSE(run.Screen().itemLeft.Visible());
     run.Press("?1>");
     EXPECT_TRUE(run.Screen().itemLeft.Visible());
@@ -213,17 +213,17 @@ TEST(AdminRunnerTest, BackButtonHiddenByAnEmptyTextUntilALaterStepShowsIt)
     EXPECT_FALSE(run.Screen().itemLeft.Visible());
 }
 
-TEST(AdminRunnerTest, FailedStepKeepsWhatItSetUpBeforeTheError)
+TEST(AdminSessionTest, FailedStepKeepsWhatItSetUpBeforeTheError)
 {
     Respondent run(Replace(ThreeItems, "@IN2\n@IQSecond\n", "@IQSecond\n@INtwo\n@IQNot reached\n"));
-    run.runner.RunStep(1);
+    run.session.RunStep(1);
     run.Press("?1>");
     EXPECT_EQ(run.Screen().question, "Second");
     EXPECT_EQ(run.Screen().questionNumber, 1);
-    EXPECT_EQ(run.runner.CurrentStep(), 2);
+    EXPECT_EQ(run.session.CurrentStep(), 2);
 }
 
-TEST(AdminRunnerTest, EveryCommandReachesItsTarget)
+TEST(AdminSessionTest, EveryCommandReachesItsTarget)
 {
     Respondent run("@D1Thanks\n@D2Press Finished\n@D3Bye\n"
             "@#1\n"
@@ -241,16 +241,16 @@ TEST(AdminRunnerTest, EveryCommandReachesItsTarget)
             "@DR\n"
             "@IN4\n",
             "   ");
-    run.runner.RunStep(1);
+    run.session.RunStep(1);
     const TAdminScreen& screen = run.Screen();
     EXPECT_EQ(screen.caption, "Questionnaire");
     EXPECT_EQ(screen.helpLines, (std::array<std::string, 8>{"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"}));
     EXPECT_EQ(screen.helpMiddle.caption, "&Start");
     EXPECT_EQ(screen.choiceCaptions, (std::array<std::string, 5>{"&A", "&B", "&C", "&D", "&E"}));
     EXPECT_EQ(screen.choiceTexts, (std::array<std::string, 5>{"v", "w", "x", "y", "z"}));
-    EXPECT_EQ(run.runner.Notice().title, "Oops");
-    EXPECT_EQ(run.runner.Notice().message, "Pick one");
-    EXPECT_EQ(run.runner.Notice().button, "&Go on");
+    EXPECT_EQ(run.session.Notice().title, "Oops");
+    EXPECT_EQ(run.session.Notice().message, "Pick one");
+    EXPECT_EQ(run.session.Notice().button, "&Go on");
     EXPECT_EQ(screen.instructions, "Read this");
     EXPECT_EQ(screen.itemLeft.caption, "Prev");
     EXPECT_EQ(screen.itemMiddle.caption, "About");
@@ -265,17 +265,17 @@ TEST(AdminRunnerTest, EveryCommandReachesItsTarget)
     EXPECT_TRUE(screen.doneLeft.Visible());
     EXPECT_FALSE(screen.doneRight.Visible());
     EXPECT_FALSE(screen.doneRightIsDefault);
-    EXPECT_EQ(run.runner.GetAnswers(), " 1 ");
+    EXPECT_EQ(run.session.GetAnswers(), " 1 ");
 }
 
-TEST(AdminRunnerTest, ClosingSectionRunsWhenTheAdministrationMovesPastItsLastStep)
+TEST(AdminSessionTest, ClosingSectionRunsWhenTheAdministrationMovesPastItsLastStep)
 {
     Respondent run(ThreeItems);
-    run.runner.RunStep(1);
+    run.session.RunStep(1);
     run.Press("?1>2>3>");
     EXPECT_EQ(run.Screen().doneLines[0], "All done");
     // Help from the closing page is not offered, but the page rule still holds: |2 - 1| = 1.
-    run.runner.MiddleButtonClick();
+    run.session.MiddleButtonClick();
     EXPECT_EQ(run.Screen().page, TAdminPage::Help);
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The on-screen administration behind the edit dialog's Administer button (AdministrationRunner.h):
+// the full-screen navy background, and in front of it the administration window running the
+// script file, shown modally until the respondent or the administrator closes it.
+
+#include "windows/AdministrationRunner.h"
+
+namespace zeb {
+
+class TScreenAdministration : public AdministrationRunner {
+public:
+    std::optional<std::string> Administer(const AdministrationRequest& request) override;
+};
+
+} // namespace zeb
