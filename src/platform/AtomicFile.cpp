@@ -9,6 +9,47 @@
 
 namespace zeb {
 
+namespace {
+
+// Flushes the folder entry of a renamed file, so that the new name survives a power cut. A file
+// system that cannot flush folders has nothing more to do.
+void SyncFolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool ReplaceFileDurably(const std::string& temporaryPath, const std::string& path, std::string* error)
+{
+    const auto fail = [&] {
+        if (error)
+            *error = std::strerror(errno);
+        ::unlink(temporaryPath.c_str());
+        return false;
+    };
+    const int fd = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail();
+    if (::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail();
+    }
+    ::close(fd);
+    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0)
+        return fail();
+    SyncFolderOf(path);
+    return true;
+}
+
 AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
 
 bool AtomicFileWriter::Fail()
@@ -72,6 +113,7 @@ bool AtomicFileWriter::Commit()
     if (std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
         return Fail();
     m_tempPath.clear();
+    SyncFolderOf(m_path);
     return true;
 }
 

@@ -35,6 +35,12 @@ private:
     std::string m_error;
 };
 
+// Puts a finished file in place of `path` so that a crash or a power cut leaves either the old
+// file or all of the new one: the file `temporaryPath` (in the same folder) is flushed to the
+// disk, renamed over `path`, and the folder is flushed so that the rename itself lasts. On
+// failure the temporary file is removed and `error` (when given) says why.
+bool ReplaceFileDurably(const std::string& temporaryPath, const std::string& path, std::string* error = nullptr);
+
 // Creates a folder and its missing parents with the mode; true when it exists afterwards.
 bool MakeFolders(const std::string& folder, mode_t mode = 0755);
 

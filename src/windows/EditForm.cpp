@@ -1,5 +1,6 @@
 #include "windows/EditForm.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
@@ -207,13 +208,18 @@ void TEditForm::Autosave(const std::string* answers)
         snapshot.ScaleScores = m_scaleEditor->GetScores();
     TRespData record;
     snapshot.StoreRecord(record);
+    // Written beside the backup and put in its place in one step that reaches the disk, so that a
+    // crash or a power cut (in the middle of an administration, say) leaves the last whole backup.
+    const std::string part = m_backupName + ".part";
     try {
         std::unique_ptr<TExport> exporter = NewExport(FileTypeComma);
-        exporter->Open(m_backupName);
+        exporter->Open(part);
         exporter->WriteRespondent(record);
         exporter->Close();
+        ReplaceFileDurably(part, m_backupName);
     } catch (const std::exception&) {
         // The backup is best effort: a folder that cannot be written does not stop the editing.
+        std::remove(part.c_str());
     }
 }
 

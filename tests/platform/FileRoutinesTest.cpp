@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
@@ -25,6 +26,31 @@ void SetModified(const std::string& path, std::time_t when)
 {
     utimbuf times{when, when};
     ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+TEST(FileRoutines, ReplaceFileDurablyPutsTheWholeNewFileInPlaceOrLeavesTheOld)
+{
+    TempDir dir;
+    const std::string target = dir.File("BK000001.CSV");
+    WriteFileBytes(target, "old");
+    WriteFileBytes(target + ".part", "new contents");
+    std::string error;
+    EXPECT_TRUE(ReplaceFileDurably(target + ".part", target, &error)) << error;
+    EXPECT_EQ(ReadFileBytes(target), "new contents");
+    EXPECT_FALSE(FileExists(target + ".part"));
+
+    // A temporary file that is not there changes nothing and says why.
+    EXPECT_FALSE(ReplaceFileDurably(target + ".part", target, &error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(ReadFileBytes(target), "new contents");
+
+    // A target that cannot be replaced (a folder) keeps the temporary file from lingering.
+    const std::string folder = dir.File("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteFileBytes(folder + "/x", "x");
+    WriteFileBytes(dir.File("y.part"), "y");
+    EXPECT_FALSE(ReplaceFileDurably(dir.File("y.part"), folder, &error));
+    EXPECT_FALSE(FileExists(dir.File("y.part")));
 }
 
 TEST(FileRoutines, PathParts)

@@ -9,15 +9,22 @@
 #include "ui/FEdit.h"
 #include "ui/PasswordForm.h"
 #include "ui/SysModMessageForm.h"
+#include "platform/Defaults.h"
+#include "store/Import.h"
+#include "store/ImportExport.h"
 #include "windows/AdminForm.h"
 #include "windows/AdminPanels.h"
+#include "windows/EditForm.h"
+#include "windows/ScreenAdministration.h"
 
 #include "ModalTestSupport.h"
+#include "Process.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QLabel>
 #include <QMutex>
 #include <QProcess>
@@ -26,6 +33,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <filesystem>
 #include <memory>
 
 namespace zeb {
@@ -105,6 +113,16 @@ void AnswerNextMessage(ShownMessage& shown)
                  VisibleCaption(form->Button1()) + "|" + VisibleCaption(form->Button2())};
         form->Button1()->click();
     });
+}
+
+std::string BackupResponses(const std::string& file)
+{
+    std::unique_ptr<TImport> import = NewImport(FileTypeComma);
+    import->Open(file);
+    TRespData respondent;
+    const bool read = import->ReadRespondent(respondent);
+    import->Close();
+    return read ? respondent.Responses.Str() : "(no respondent)";
 }
 
 // Bottom edge (exclusive) of a widget in its parent.
@@ -525,6 +543,55 @@ private slots:
         QCOMPARE(calls, (std::vector<std::string>{"install 0", "remove"}));
         QVERIFY(!HookInstalled());
         SetKeyboardLock(previous);
+    }
+
+    void EditDialogAdministersWithTheShippedFileAndItsBackupKeepsUp()
+    {
+        // The program opens the file by its bare name in its own folder.
+        const QString folder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(m_dir->Path())));
+        std::filesystem::copy_file(test::BinPath("ZEBADMIN.USA"), m_dir->File("ZEBADMIN.USA"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Settings().BackupEnabled = true;
+        Settings().ImportDir = m_dir->Path();
+        Settings().AdminLanguage = 0;
+        TScreenAdministration administration;
+        SetAdministrationRunner(&administration);
+        TEditForm edit;
+        TRespData respondent;
+        respondent.LastName = "Ng";
+        respondent.Responses = std::string(50, '2');
+        edit.LoadRecord(respondent);
+
+        std::string given;
+        std::vector<std::string> lagging;
+        WhenModalOpens<TAdminForm>([&](TAdminForm* form) {
+            form->HelpMiddleButton()->click();
+            for (int item = 1; item <= 96; ++item) {
+                QCOMPARE(form->QuestionPanel()->Number(), item);
+                if (item <= 50)
+                    QVERIFY(form->ChoiceButton(2)->Value());
+                // Any answer but the stored 2, so that the click chooses rather than takes back.
+                const char answer = "1345"[item % 4];
+                form->ChoiceButton(answer - '0')->click();
+                given += answer;
+                form->ItemRightButton()->click();
+                // After every step the backup holds the answers so far, as another program reads it.
+                const std::string backup = BackupResponses(edit.BackupFileName());
+                if (backup.substr(0, given.size()) != given)
+                    lagging.push_back(backup);
+            }
+            QCOMPARE(form->Notebook()->currentIndex(), 2);
+            form->DoneRightButton()->click();
+        });
+        Watchdog watchdog(30000);
+        QVERIFY(edit.AdministerButtonClick());
+        SetAdministrationRunner(nullptr);
+        QDir::setCurrent(folder);
+        QVERIFY2(lagging.empty(), lagging.empty() ? "" : lagging.front().c_str());
+        QCOMPARE(edit.Work().Responses, given);
+        QCOMPARE(BackupResponses(edit.BackupFileName()), given);
+        QVERIFY(edit.AdministerButton()->isEnabled());
     }
 
     void ScreenSaverIsHeldOffWhileTheWindowIsUp()
