@@ -110,6 +110,9 @@ TAdminForm::TAdminForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("AdminForm");
+    // The main window gives every window it sees become active the screen font, but this one,
+    // which keeps the administration font.
+    setProperty("administration", true);
     setModal(true);
     SetHelpContext(this, help::OnScreenAdministration);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -106,6 +107,8 @@ bool TestDesktop::StartServer(int width, int height)
     const std::string fd = std::to_string(pipeFds[1]);
     m_serverPid = fork();
     if (m_serverPid == 0) {
+        // A test that dies without its destructors must not leave its desktop behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
@@ -149,6 +152,7 @@ bool TestDesktop::StartWindowManager()
     m_home = home;
     m_managerPid = fork();
     if (m_managerPid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         setenv("DISPLAY", m_display.c_str(), 1);
         setenv("HOME", m_home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -328,6 +329,77 @@ private slots:
         SetScreenSaverTimeout(connection, 0);
         RunTool("xdotool", {"mousemove", "1", "1"});
         xcb_disconnect(connection);
+    }
+
+    // The program run as an administrator leaves it for the respondents: /A asks for each
+    // respondent of the database, and each answers on screen with the keyboard alone.
+    void SwitchAAdministersEveryRespondentOfTheDatabase()
+    {
+        const std::string database = m_data->File("STAFF.DAT");
+        std::string csv = "Last Name,First Name,Middle Name,ID Number,Age,Gender";
+        for (int item = 1; item <= 96; ++item)
+            csv += ",R" + std::to_string(item);
+        csv += "\r\n\"Adams\",\"Ann\",\"\",\"1001\",30,F";
+        for (int item = 1; item <= 96; ++item)
+            csv += ",*";
+        csv += "\r\n\"Brown\",\"Bob\",\"\",\"1002\",41,M";
+        for (int item = 1; item <= 96; ++item)
+            csv += item <= 10 ? ",4" : ",*";
+        csv += "\r\n";
+        test::WriteFileBytes(m_data->File("staff.CSV"), csv);
+        QCOMPARE(test::RunProcess(test::BinPath("zebdb"), {"-q", "create", database}).exitCode, 0);
+        QCOMPARE(test::RunProcess(test::BinPath("zebdb"), {"-q", "import", database, m_data->File("staff.CSV")}).exitCode,
+                 0);
+
+        // Started from another folder: the program finds the administration file in its own.
+        test::ProcessOptions options;
+        options.environment = {{"ProgramData", m_data->Path()}, {"QT_QPA_PLATFORM", "xcb"}};
+        options.workingDirectory = "/";
+        test::RunningProcess zeb(test::BinPath("zeb"), {"/DO" + database, "/A", "/X"}, options);
+        // A window shown, and a moment for it to take the keyboard.
+        const auto waitFor = [](const std::string& title) {
+            const bool shown = !test::RunProcess(test::FindProgram("xdotool"),
+                                                 {"search", "--sync", "--onlyvisible", "--name", title}, {{}, {}, {}, 30})
+                                    .out.empty();
+            RunLoop(300);
+            return shown;
+        };
+        const auto press = [](const std::vector<std::string>& keys) {
+            std::vector<std::string> arguments{"key", "--delay", "15"};
+            arguments.insert(arguments.end(), keys.begin(), keys.end());
+            test::RunProcess(test::FindProgram("xdotool"), arguments, {{}, {}, {}, 60});
+        };
+        QVERIFY(waitFor("^Talvex ZEB for Windows$")); // the About box
+        press({"Return"});
+        // Ann answers 2, 3, 4, 5, 1, 2, ...; Bob keeps the ten answers he gave on paper and
+        // answers 2 to the rest.
+        const std::function<char(int)> annAnswers = [](int item) { return char('1' + item % 5); };
+        const std::function<char(int)> bobAnswers = [](int item) { return item <= 10 ? '\0' : '2'; };
+        for (const auto& answerOf : {annAnswers, bobAnswers}) {
+            QVERIFY(waitFor("^Confirm$"));
+            press({"Return"});
+            QVERIFY(waitFor("^Quenora Work-Style Questionnaire$"));
+            std::vector<std::string> keys{"Return"}; // OK on the help page
+            for (int item = 1; item <= 96; ++item) {
+                if (const char answer = answerOf(item))
+                    keys.push_back(std::string(1, answer));
+                keys.push_back("Return");
+            }
+            keys.push_back("Return"); // Finished
+            press(keys);
+        }
+        int exitCode = -1;
+        QVERIFY2(zeb.WaitExit(30, exitCode), "the program did not end after the last respondent");
+        QCOMPARE(exitCode, 0);
+        std::string ann, bob;
+        for (int item = 1; item <= 96; ++item) {
+            ann += char('1' + item % 5);
+            bob += item <= 10 ? '4' : '2';
+        }
+        const std::string first = test::RunProcess(test::BinPath("zebdb"), {"dump", database, "00001"}).out;
+        const std::string second = test::RunProcess(test::BinPath("zebdb"), {"dump", database, "00002"}).out;
+        QVERIFY2(first.find("Responses:    " + ann) != std::string::npos, first.c_str());
+        QVERIFY2(second.find("Responses:    " + bob) != std::string::npos, second.c_str());
     }
 
     void ShippedAdministrationFitsTheScreenFromStartToEnd()
