@@ -8,7 +8,6 @@
 #include "platform/Defaults.h"
 #include "platform/HelpContexts.h"
 #include "platform/KeyboardHook.h"
-#include "platform/ZebError.h"
 #include "platform/security/EncryptedStringList.h"
 #include "platform/security/Security.h"
 #include "ui/ErrorDisplay.h"
@@ -396,8 +395,9 @@ void TAdminForm::ShowStepError(const std::string& message)
         ShowErrorMessage(message, m_adminFont);
         return;
     }
-    const NumberedMessage parts = SplitNumberedMessage(message);
-    const std::string readable = parts.numberText.empty() ? message : "Error " + parts.numberText + ": " + parts.text;
+    // Worded as every error box of the program words it ("Error 3501: ..."), so that the test
+    // administrator can look the number up.
+    const std::string readable = MakeStandardErrorBox(message).text;
     const TAdminNotice& notice = m_session.Notice();
     ShowSysModalMessage(Text(notice.title.empty() ? m_session.Screen().caption : notice.title),
                         Text(StepErrorPrefix + readable), Text(notice.button.empty() ? FallbackButton : notice.button),

@@ -505,7 +505,7 @@ private slots:
         form.ChoiceButtonClick(1);
         form.RightButtonClick();
         QCOMPARE(shown.title, QString("Answer needed"));
-        QCOMPARE(shown.message, QString("Please contact test administrator. 'two' is not a valid item number"));
+        QCOMPARE(shown.message, QString("Please contact test administrator. Error: 'two' is not a valid item number"));
         QCOMPARE(shown.buttons, QString("&Continue|"));
         QCOMPARE(form.QuestionPanel()->Number(), 1);
         form.close();
@@ -518,7 +518,7 @@ private slots:
         TAdminForm form;
         QVERIFY(!form.LoadScript(m_dir->File("missing/ZEBADMIN.USA")));
         QCOMPARE(scripted.Texts(),
-                 (std::vector<std::string>{"Error : Unable to read from " + m_dir->File("missing/ZEBADMIN.USA")}));
+                 (std::vector<std::string>{"Error: Unable to read from " + m_dir->File("missing/ZEBADMIN.USA")}));
         QVERIFY(!form.isVisible());
     }
 
