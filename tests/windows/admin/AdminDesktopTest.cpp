@@ -315,17 +315,19 @@ private slots:
     {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         QVERIFY(!xcb_connection_has_error(connection));
-        SetScreenSaverTimeout(connection, 1);
+        // The server would start its screen saver after two idle seconds; the window resets the
+        // timer five times a second, so that even a slow machine keeps it off.
+        SetScreenSaverTimeout(connection, 2);
         TScreenSaverInhibit::SetResetInterval(200);
         {
             Administration administration(ShippedFile());
             QVERIFY(QTest::qWaitForWindowExposed(administration.form.get()));
-            RunLoop(2500);
+            RunLoop(3500);
             QCOMPARE(ScreenSaverState(connection), int(XCB_SCREENSAVER_STATE_OFF));
             administration.form->close();
         }
         // Allowed again: the server's own timeout now starts it.
-        QTRY_VERIFY_WITH_TIMEOUT(ScreenSaverState(connection) == XCB_SCREENSAVER_STATE_ON, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenSaverState(connection) == XCB_SCREENSAVER_STATE_ON, 8000);
         SetScreenSaverTimeout(connection, 0);
         RunTool("xdotool", {"mousemove", "1", "1"});
         xcb_disconnect(connection);
@@ -356,13 +358,16 @@ private slots:
         options.environment = {{"ProgramData", m_data->Path()}, {"QT_QPA_PLATFORM", "xcb"}};
         options.workingDirectory = "/";
         test::RunningProcess zeb(test::BinPath("zeb"), {"/DO" + database, "/A", "/X"}, options);
-        // A window shown, and a moment for it to take the keyboard.
+        // A window shown and active, so that the keys pressed next reach it.
         const auto waitFor = [](const std::string& title) {
-            const bool shown = !test::RunProcess(test::FindProgram("xdotool"),
-                                                 {"search", "--sync", "--onlyvisible", "--name", title}, {{}, {}, {}, 30})
-                                    .out.empty();
-            RunLoop(300);
-            return shown;
+            const std::string found = test::RunProcess(test::FindProgram("xdotool"),
+                                                       {"search", "--sync", "--onlyvisible", "--name", title},
+                                                       {{}, {}, {}, 30})
+                                          .out;
+            const unsigned long window = std::strtoul(found.c_str(), nullptr, 10);
+            for (int i = 0; i < 100 && window != 0 && ActiveWindow() != window; ++i)
+                RunLoop(100);
+            return window != 0 && ActiveWindow() == window;
         };
         const auto press = [](const std::vector<std::string>& keys) {
             std::vector<std::string> arguments{"key", "--delay", "15"};
