@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ PrivateDisplay::PrivateDisplay(const std::string& screen)
         return;
     m_pid = fork();
     if (m_pid == 0) {
+        // A test that dies without its destructors must not leave its server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The server writes the display number it took to descriptor 3.
         dup2(numberPipe[1], 3);
         const int devNull = open("/dev/null", O_RDWR);

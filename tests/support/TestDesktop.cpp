@@ -4,11 +4,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -80,60 +78,30 @@ std::string FindProgram(const std::string& name)
 
 TestDesktop::TestDesktop(int width, int height)
 {
-    m_ready = StartServer(width, height) && StartWindowManager();
+    if (FindProgram("Xvfb").empty()) {
+        m_why = "Xvfb is not installed";
+        return;
+    }
+    m_display = std::make_unique<PrivateDisplay>(std::to_string(width) + "x" + std::to_string(height) + "x24");
+    if (m_display->Name().empty()) {
+        m_why = "Xvfb did not start";
+        return;
+    }
+    m_ready = StartWindowManager();
+}
+
+const std::string& TestDesktop::Display() const
+{
+    static const std::string none;
+    return m_display ? m_display->Name() : none;
 }
 
 TestDesktop::~TestDesktop()
 {
     Stop(m_managerPid);
-    Stop(m_serverPid);
+    m_display.reset();
     if (!m_home.empty())
         std::filesystem::remove_all(m_home);
-}
-
-bool TestDesktop::StartServer(int width, int height)
-{
-    const std::string server = FindProgram("Xvfb");
-    if (server.empty()) {
-        m_why = "Xvfb is not installed";
-        return false;
-    }
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        m_why = "no pipe";
-        return false;
-    }
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::string fd = std::to_string(pipeFds[1]);
-    m_serverPid = fork();
-    if (m_serverPid == 0) {
-        // A test that dies without its destructors must not leave its desktop behind.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(pipeFds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(server.c_str(), server.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-              "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    pollfd wait{pipeFds[0], POLLIN, 0};
-    while (poll(&wait, 1, 10000) > 0) {
-        char c;
-        if (read(pipeFds[0], &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    close(pipeFds[0]);
-    if (number.empty()) {
-        m_why = "Xvfb did not start";
-        return false;
-    }
-    m_display = ":" + number;
-    return true;
 }
 
 bool TestDesktop::StartWindowManager()
@@ -153,7 +121,7 @@ bool TestDesktop::StartWindowManager()
     m_managerPid = fork();
     if (m_managerPid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        setenv("DISPLAY", m_display.c_str(), 1);
+        setenv("DISPLAY", Display().c_str(), 1);
         setenv("HOME", m_home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         const int null = open("/dev/null", O_WRONLY);
@@ -163,7 +131,7 @@ bool TestDesktop::StartWindowManager()
         _exit(127);
     }
     for (int i = 0; i < 250; ++i) {
-        if (ManagerRunning(m_display))
+        if (ManagerRunning(Display()))
             return true;
         if (waitpid(m_managerPid, nullptr, WNOHANG) == m_managerPid) {
             m_managerPid = -1;

@@ -1,15 +1,19 @@
 #pragma once
-// A private X desktop for tests where focus, keyboard grabs or the whole screen matter: its own
-// Xvfb server on a free display number and the openbox window manager on it, so that a test
-// never touches the machine's own display. Both are stopped when the object goes.
+// A private X desktop for tests where focus, keyboard grabs or the whole screen matter: a private
+// X display (PrivateDisplay.h) with the openbox window manager on it, so that windows are
+// decorated, activated and switched as on a user's desktop. Both are stopped when the object
+// goes.
 
+#include "PrivateDisplay.h"
+
+#include <memory>
 #include <string>
 
 namespace zeb::test {
 
 class TestDesktop {
 public:
-    // Starts the server with one screen of the given size and the window manager, and waits
+    // Starts the display with one screen of the given size and the window manager, and waits
     // until the manager has taken the screen. Ready() is false (Why() says why) when either
     // cannot start; tests then skip.
     TestDesktop(int width, int height);
@@ -20,17 +24,15 @@ public:
     bool Ready() const { return m_ready; }
     const std::string& Why() const { return m_why; }
     // ":<number>", for DISPLAY.
-    const std::string& Display() const { return m_display; }
+    const std::string& Display() const;
 
 private:
-    bool StartServer(int width, int height);
     bool StartWindowManager();
 
-    int m_serverPid = -1;
+    std::unique_ptr<PrivateDisplay> m_display;
     int m_managerPid = -1;
     bool m_ready = false;
     std::string m_why;
-    std::string m_display;
     std::string m_home;
 };
 
