@@ -14,7 +14,7 @@ packages=(
   openbox xdotool x11-apps imagemagick
   libreoffice-writer-nogui
   cups cups-client printer-driver-cups-pdf
-  openbox xdotool dbus-daemon libxcb-screensaver0-dev
+  dbus-daemon libxcb-screensaver0-dev
 )
 
 missing=()
