@@ -87,7 +87,11 @@ void TPasswordForm::SetPrompt(const QString& prompt)
     const int buttonHeight = std::max(ButtonHeight, m_ok->sizeHint().height());
     const int top = 12;
     m_prompt->move(10, top + (boxHeight - m_prompt->height()) / 2);
-    m_box->setGeometry(m_prompt->x() + m_prompt->width() + 10, top, BoxWidth, boxHeight);
+    // Room for a whole password also in a large font (the administration font on a very large
+    // screen): the longest password and one more, as stars, plus the box's frame.
+    const int boxWidth =
+        std::max(BoxWidth, m_box->fontMetrics().horizontalAdvance(QString(13, '*')) + 2 * m_box->fontMetrics().height());
+    m_box->setGeometry(m_prompt->x() + m_prompt->width() + 10, top, boxWidth, boxHeight);
 
     int clientWidth = 2 * buttonWidth + 30;
     const int needed = m_box->x() + m_box->width() + 10;

@@ -11,6 +11,8 @@
 // its id to FILE.
 
 #include "platform/security/Security.h"
+#include "ui/FEdit.h"
+#include "ui/PasswordForm.h"
 #include "ui/QtDisplayMetrics.h"
 #include "ui/SysModMessageForm.h"
 #include "windows/AdminForm.h"
@@ -92,9 +94,16 @@ int OtherWindow(const char* idFile)
     return 0;
 }
 
+test::ProcessOptions WithTimeout(double seconds)
+{
+    test::ProcessOptions options;
+    options.timeoutSeconds = seconds;
+    return options;
+}
+
 std::string RunTool(const std::string& name, const std::vector<std::string>& arguments)
 {
-    return test::RunProcess(test::FindProgram(name), arguments, {{}, {}, {}, 10}).out;
+    return test::RunProcess(test::FindProgram(name), arguments, WithTimeout(10)).out;
 }
 
 unsigned long ActiveWindow() { return std::strtoul(RunTool("xdotool", {"getactivewindow"}).c_str(), nullptr, 10); }
@@ -361,8 +370,7 @@ private slots:
         // A window shown and active, so that the keys pressed next reach it.
         const auto waitFor = [](const std::string& title) {
             const std::string found = test::RunProcess(test::FindProgram("xdotool"),
-                                                       {"search", "--sync", "--onlyvisible", "--name", title},
-                                                       {{}, {}, {}, 30})
+                                                       {"search", "--sync", "--onlyvisible", "--name", title}, WithTimeout(30))
                                           .out;
             const unsigned long window = std::strtoul(found.c_str(), nullptr, 10);
             for (int i = 0; i < 100 && window != 0 && ActiveWindow() != window; ++i)
@@ -372,7 +380,7 @@ private slots:
         const auto press = [](const std::vector<std::string>& keys) {
             std::vector<std::string> arguments{"key", "--delay", "15"};
             arguments.insert(arguments.end(), keys.begin(), keys.end());
-            test::RunProcess(test::FindProgram("xdotool"), arguments, {{}, {}, {}, 60});
+            test::RunProcess(test::FindProgram("xdotool"), arguments, WithTimeout(60));
         };
         QVERIFY(waitFor("^Talvex ZEB for Windows$")); // the About box
         press({"Return"});
@@ -446,7 +454,22 @@ private slots:
         CheckNothingIsCutOff(form, "closing page");
         RunLoop(200);
         Screenshot("5-closing");
+        // Finished asks for the security password, in the administration font.
+        Security().SetPassword("SECRET");
+        Security().CheckAtAdminEnd = true;
+        bool passwordFits = false;
+        WhenModalOpens<TPasswordForm>([this, &passwordFits](TPasswordForm* password) {
+            RunLoop(200);
+            const QFontMetrics metrics(password->PasswordBox()->font());
+            passwordFits = password->PasswordBox()->width() >= metrics.horizontalAdvance("************") &&
+                           password->PasswordBox()->height() >= metrics.height() &&
+                           password->PromptLabel()->width() >= password->PromptLabel()->sizeHint().width();
+            Screenshot("6-password");
+            password->PasswordBox()->setText("SECRET");
+            password->OkButton()->click();
+        });
         form.DoneRightButton()->click();
+        QVERIFY2(passwordFits, "the password question does not fit its font");
         QVERIFY(form.Finished());
         QCOMPARE(form.GetAnswers().substr(0, 5), std::string("23451"));
     }
