@@ -103,61 +103,22 @@ int TRespondentDatabase::RowOfKey(const std::string& key) const
     return -1;
 }
 
-namespace {
-
-// A set of keys that answers quickly for the store's identifiers (five digits), which are
-// looked up in a table by their number; other keys in a hash set.
-class KeySet {
-public:
-    explicit KeySet(const std::vector<std::string>& keys)
-    {
-        for (const std::string& key : keys) {
-            if (const int number = Number(key); number >= 0) {
-                if (m_numbers.empty())
-                    m_numbers.assign(100000, 0);
-                m_numbers[static_cast<std::size_t>(number)] = 1;
-            } else {
-                m_others.insert(key);
-            }
-        }
-    }
-    bool Contains(std::string_view key) const
-    {
-        const int number = Number(key);
-        if (number >= 0)
-            return !m_numbers.empty() && m_numbers[static_cast<std::size_t>(number)];
-        return m_others.count(std::string(key)) > 0;
-    }
-
-private:
-    static int Number(std::string_view key)
-    {
-        if (key.size() != 5)
-            return -1;
-        int number = 0;
-        for (const char c : key) {
-            if (c < '0' || c > '9')
-                return -1;
-            number = number * 10 + (c - '0');
-        }
-        return number;
-    }
-
-    std::vector<char> m_numbers;
-    std::unordered_set<std::string> m_others;
-};
-
-} // namespace
-
 void TRespondentDatabase::SelectKeys(const std::vector<std::string>& keys)
 {
-    if (keys.empty()) {
+    TDBKeySet wanted;
+    for (const std::string& key : keys)
+        wanted.Insert(key);
+    SelectKeys(wanted);
+}
+
+void TRespondentDatabase::SelectKeys(const TDBKeySet& wanted)
+{
+    if (wanted.Empty()) {
         m_selection.clearSelection();
         return;
     }
     // One selection of contiguous runs, set at once: selecting line by line would make each
     // step cost as much as the selection is long.
-    const KeySet wanted(keys);
     QItemSelection selection;
     int runStart = -1;
     for (int row = 0; row <= LineCount(); ++row) {
@@ -177,7 +138,11 @@ void TRespondentDatabase::SelectKeys(const std::vector<std::string>& keys)
 
 void TRespondentDatabase::RememberSelection()
 {
-    m_remembered = SelectedKeys();
+    m_remembered.Clear();
+    const std::vector<char> rows = SelectedRows();
+    for (int row = 0; row < LineCount(); ++row)
+        if (rows[static_cast<std::size_t>(row)])
+            m_remembered.Insert(m_model.Key(row).View());
     const int current = CurrentIndex();
     m_rememberedCurrent = current >= 0 ? KeyOf(current) : std::string();
 }

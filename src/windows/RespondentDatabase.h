@@ -17,6 +17,7 @@
 
 #include "reports/RespondentWalk.h"
 #include "store/ZEBStore.h"
+#include "windows/DBKeySet.h"
 #include "windows/DBPrompts.h"
 #include "windows/RespondentListModel.h"
 
@@ -66,6 +67,7 @@ public:
     std::vector<char> SelectedRows() const;
     // Selects exactly the lines whose keys are given (all others deselected).
     void SelectKeys(const std::vector<std::string>& keys);
+    void SelectKeys(const TDBKeySet& keys);
     // Keys of the selected lines, in list order.
     std::vector<std::string> SelectedKeys() const;
     std::string KeyOf(int row) const { return m_model.Key(row).Str(); }
@@ -166,7 +168,7 @@ private:
     QItemSelectionModel m_selection;
     std::string m_labelName;
     bool m_sorted = false;
-    std::vector<std::string> m_remembered;
+    TDBKeySet m_remembered;
     std::string m_rememberedCurrent;
     int m_cachedCount = -1;
     int m_cachedSelected = -1;
