@@ -8,7 +8,6 @@
 #include "platform/Interaction.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace zeb {
 
