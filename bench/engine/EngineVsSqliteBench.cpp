@@ -22,7 +22,7 @@
 //                 journals DELETE, TRUNCATE and PERSIST, and WAL.
 // Keys are the numbers 0..99 999 written with five digits, added in two orders: random (/0), and
 // ascending (/1) as the keyed store adds its identifiers. The finds always come in random order.
-// The engine has the program's 8 page buffers; SQLite keeps its default page cache (2 MB). Files
+// The engine has the program's page buffers; SQLite keeps its default page cache (2 MB). Files
 // stay in the operating system's cache, so neither side waits for the disk; times are CPU time
 // (user and system) of one whole pass.
 //
@@ -145,7 +145,7 @@ void EngineStart(int mode = SingleUserMode)
         return;
     if (EngineStarted())
         EngineExit();
-    EngineInit(mode, 8);
+    EngineInit(mode, ProgramPageBuffers);
     started = Status().ok ? mode : -1;
 }
 

@@ -118,7 +118,7 @@ bool Touch(Change& c, PageBuffer& page)
 {
     if (c.table.journal && !c.table.journal->BeforePageChange(c.table, page))
         return false;
-    page.dirty = true;
+    Cache().MarkDirty(page);
     c.changed = true;
     return true;
 }

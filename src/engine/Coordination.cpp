@@ -144,6 +144,23 @@ bool NoStationPresent(TableState& table)
     return true;
 }
 
+bool OtherStationsPresent(TableState& table)
+{
+    const NetworkData& network = *table.network;
+    const int64_t own = StationByte(network.station);
+    const int64_t lowest = StationByte(network.maxStation);
+    const int64_t highest = StationByte(1);
+    const int64_t ranges[2][2] = {{lowest, own - lowest}, {own + 1, highest - own}};
+    for (const auto& range : ranges) {
+        if (range[1] <= 0)
+            continue;
+        if (!LockRegionOnce(table.coordination, range[0], range[1]))
+            return true;
+        UnlockRegion(table.coordination, range[0], range[1]);
+    }
+    return false;
+}
+
 void SetStationChooser(StationChooser chooser) { g_chooser = chooser ? chooser : RandomStation; }
 
 } // namespace zeb::engine

@@ -92,6 +92,10 @@ bool ReleaseStationNumber(TableState& table);
 // given back at once).
 bool NoStationPresent(TableState& table);
 
+// Whether a station other than this one holds its station byte (one attempt at the bytes below
+// and above this station's own, given back at once). For a table with a station number.
+bool OtherStationsPresent(TableState& table);
+
 // The random first station number to try (1..maximum). Tests may fix it; nullptr restores the
 // random choice.
 using StationChooser = int (*)(int maximum);

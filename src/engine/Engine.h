@@ -35,7 +35,7 @@
 //
 // How the program uses the engine (a network engine; its one table opened read-write with
 // network and safe mode):
-//   EngineInit(NetworkMode, 8); OpenTable(handle, name, false, true, true, false);
+//   EngineInit(NetworkMode, ProgramPageBuffers); OpenTable(handle, name, false, true, true, false);
 //   every change: LockTable; reads, AddRecord / AddKey / DeleteKey / DeleteRecord; UnlockTable
 //     (each of the four changes is atomic: it commits at its end, or is rolled back at once and
 //     reports 10001..10004; a crash inside one is undone by the next station to open, lock or
@@ -63,6 +63,12 @@ namespace zeb::engine {
 
 inline constexpr int SingleUserMode = 0;
 inline constexpr int NetworkMode = 2;
+
+// The page buffers the program asks for. The number is a tuning value, not part of any file: it
+// holds the whole index of a full respondent database (about 3 300 pages of 62 identifiers), so
+// that adds in any order and every walk find their pages in memory. Buffers beyond the
+// engine's minimum of 8 are allocated only as pages come in.
+inline constexpr int ProgramPageBuffers = 4096;
 
 // Starts the engine with the given mode and number of page buffers (at least 8).
 // 10450 already started; 10451 fewer than 8 buffers; 10310 unknown mode; 10000 fewer than 8
@@ -127,12 +133,17 @@ bool IsTableOpen(TableHandle handle);
 //   UnlockRecord, UnlockAllRecords   (10345)
 //   KeyChangedElsewhere   true when another station changed the key (1..KeyCount) since this
 //                 station last released a table lock; false while this station holds a lock.
+//   TableOpenElsewhere  another station has the table open (it may be waiting for the table
+//                 lock): a station that holds the lock for long spells gives it up between them
+//                 for a while then. One attempt at the other stations' bytes; false without
+//                 coordination.
 void LockTable(TableHandle handle);
 void UnlockTable(TableHandle handle);
 void LockRecord(TableHandle handle, int32_t recordNumber);
 void UnlockRecord(TableHandle handle, int32_t recordNumber);
 void UnlockAllRecords(TableHandle handle);
 bool KeyChangedElsewhere(TableHandle handle, int keyNumber);
+bool TableOpenElsewhere(TableHandle handle);
 
 // Transactions (a table in safe mode; on a shared table under the table lock, 10398): the
 // modifying operations between BeginTransaction and CommitTransaction are one change. Nothing

@@ -261,7 +261,7 @@ bool FreePage(TableState& table, int keyNumber, PageBuffer& buffer)
     buffer.freeLink = key.firstFree;
     buffer.count = 0;
     buffer.leftChild = 0;
-    buffer.dirty = true;
+    Cache().MarkDirty(buffer);
     key.firstFree = buffer.page;
     key.freeCount += 1;
     key.headerDirty = true;

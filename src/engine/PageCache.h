@@ -5,11 +5,18 @@
 // that is not pinned, writing it first when it is dirty. Changed pages are only marked dirty;
 // they reach the index file when the buffer is reused or when the table's changes are
 // committed.
+//
+// The number of buffers is a tuning value: the program asks for many (a whole index of a full
+// respondent database fits), so a page is found by a hash of its tag, the ring is a linked list
+// (promotion costs nothing), the dirty buffers are listed for the commit, and buffers beyond the
+// engine's minimum of 8 are allocated only as pages come in.
 
 #include "engine/TableState.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zeb::engine {
@@ -26,6 +33,9 @@ struct PageBuffer {
     TableState* table = nullptr;
     int keyNumber = 0;
     int32_t page = 0;
+    // Neighbours in the ring (more and less recently used); the cache keeps them.
+    PageBuffer* newer = nullptr;
+    PageBuffer* older = nullptr;
 
     bool dirty = false;
     bool logged = false; // its before-image is in the undo log (see ChangeJournal.h)
@@ -55,10 +65,17 @@ struct PageBuffer {
 
 class PageCache {
 public:
-    // Allocates `count` buffers; returns how many could be allocated.
+    PageCache() = default;
+    PageCache(const PageCache&) = delete;
+    PageCache& operator=(const PageCache&) = delete;
+
+    // Makes room for `count` buffers: the engine's minimum is allocated at once, the rest as
+    // pages come in. Returns how many of the minimum could be allocated (the whole count when it
+    // is smaller).
     int Allocate(int count);
     void Release();
-    int BufferCount() const { return static_cast<int>(m_ring.size()); }
+    // The buffers the cache may hold.
+    int BufferCount() const { return m_capacity; }
 
     // The buffer holding the page, read from the index file on a miss. Null on failure.
     PageBuffer* Fetch(TableState& table, int keyNumber, int32_t page);
@@ -67,6 +84,8 @@ public:
     PageBuffer* Create(TableState& table, int keyNumber, int32_t page);
     // The buffer holding the page when it is in the ring, without touching the order.
     PageBuffer* Peek(const TableState& table, int keyNumber, int32_t page);
+    // Marks a buffer changed: it is written at the table's commit or when it is reused.
+    void MarkDirty(PageBuffer& buffer);
 
     // Writes every dirty buffer of the table. Stops at the first failure.
     bool WriteTable(TableState& table);
@@ -74,15 +93,39 @@ public:
     void DropTable(const TableState& table);
     void DropKey(const TableState& table, int keyNumber);
 
-    // For tests and the integrity checks: the buffers in ring order.
-    const std::vector<PageBuffer*>& Ring() const { return m_ring; }
+    // For tests and the integrity checks: the buffers in use, in ring order.
+    std::vector<PageBuffer*> Ring() const;
 
 private:
-    PageBuffer* TakeVictim();
-    void Promote(size_t position);
+    struct Tag {
+        const TableState* table;
+        int keyNumber;
+        int32_t page;
+        bool operator==(const Tag& other) const = default;
+    };
+    struct TagHash {
+        size_t operator()(const Tag& tag) const
+        {
+            return std::hash<const void*>()(tag.table) ^ (static_cast<size_t>(tag.keyNumber) << 40)
+                ^ (static_cast<size_t>(static_cast<uint32_t>(tag.page)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
 
+    PageBuffer* TakeVictim();
+    PageBuffer* NewBuffer();
+    void Tagged(PageBuffer* buffer, TableState& table, int keyNumber, int32_t page);
+    void Emptied(PageBuffer* buffer);
+    void Unlink(PageBuffer* buffer);
+    void PushFront(PageBuffer* buffer);
+    void Promote(PageBuffer* buffer);
+
+    int m_capacity = 0;
     std::vector<std::unique_ptr<PageBuffer>> m_buffers;
-    std::vector<PageBuffer*> m_ring; // most recently used first
+    PageBuffer* m_newest = nullptr;
+    PageBuffer* m_oldest = nullptr;
+    std::unordered_map<Tag, PageBuffer*, TagHash> m_tags;
+    std::vector<PageBuffer*> m_dirty; // may hold buffers cleaned since; the commit skips them
+    bool m_dirtyListLost = false;     // the list could not grow: the commit looks at every buffer
 };
 
 // Keeps a buffer pinned (not reusable) while an operation holds a pointer to it.

@@ -1,5 +1,7 @@
 #include "engine/RecordBlocks.h"
 
+#include "engine/ReadAhead.h"
+
 #include "engine/Bytes.h"
 #include "engine/DataFile.h"
 #include "engine/Engine.h"
@@ -118,6 +120,26 @@ bool RecordWriter::Flush()
     table.dataHeader.headerDirty = true;
     m_written += m_count;
     m_count = 0;
+    return true;
+}
+
+bool RecordReadAhead::Fill(DiskFile& file, int32_t recordLength, int32_t number, int32_t highest)
+{
+    m_count = 0;
+    if (m_bytes.empty()) {
+        const int records = BlockRecords(recordLength, [this](size_t bytes) { return TryResize(m_bytes, bytes); });
+        if (records == 0)
+            return true;
+    }
+    const auto length = static_cast<size_t>(recordLength);
+    const int32_t wanted = std::min<int64_t>(static_cast<int64_t>(m_bytes.size() / length), int64_t(highest) - number + 1);
+    if (wanted <= 0)
+        return true;
+    size_t done = 0;
+    if (!FileReadUpTo(file, static_cast<int64_t>(number) * recordLength, m_bytes.data(), static_cast<size_t>(wanted) * length, done))
+        return false;
+    m_first = number;
+    m_count = static_cast<int32_t>(done / length);
     return true;
 }
 

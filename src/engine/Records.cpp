@@ -5,6 +5,9 @@
 
 #include "engine/Bytes.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zeb::engine {
 
 namespace {
@@ -23,6 +26,19 @@ bool LiveRecord(TableState& table, int32_t recordNumber)
     return true;
 }
 
+bool HeldHere(const TableState& table, int32_t recordNumber)
+{
+    if (!table.network)
+        return false;
+    const auto& held = table.network->lockedRecords;
+    return std::find(held.begin(), held.end(), recordNumber) != held.end();
+}
+
+bool MayReadAhead(const TableState& table)
+{
+    return !table.network || !table.network->coordination || table.network->tableLocked;
+}
+
 } // namespace
 
 int32_t AddRecord(TableHandle handle, const void* record)
@@ -31,6 +47,7 @@ int32_t AddRecord(TableHandle handle, const void* record)
     if (!op.Ok())
         return 0;
     TableState& table = op.Table();
+    table.readAhead.Drop();
     if (!MarkModified(table))
         return 0;
     RecordAllocation allocation;
@@ -51,6 +68,7 @@ void DeleteRecord(TableHandle handle, int32_t recordNumber)
     if (!op.Ok())
         return;
     TableState& table = op.Table();
+    table.readAhead.Drop();
     // A record on the free chain pushed onto it again would tie the chain into a loop.
     if (!LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
@@ -63,7 +81,25 @@ void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool loc
     if (!op.Ok())
         return;
     TableState& table = op.Table();
-    FileRead(table.data, SlotOffset(table, recordNumber), buffer, static_cast<size_t>(table.dataHeader.recordLength));
+    const int32_t length = table.dataHeader.recordLength;
+    RecordReadAhead& ahead = table.readAhead;
+    // A record this station holds locked is about to be changed here: it is read as it is now.
+    if (!HeldHere(table, recordNumber)) {
+        const uint8_t* read = ahead.Find(recordNumber, length);
+        // A block is worth reading only while it can outlive this read: not under a read lock
+        // that ends with it.
+        if (!read && ahead.Continues(recordNumber) && MayReadAhead(table)) {
+            if (!ahead.Fill(table.data, length, recordNumber, table.dataHeader.highestRecord))
+                return;
+            read = ahead.Find(recordNumber, length);
+        }
+        ahead.Noted(recordNumber);
+        if (read) {
+            std::memcpy(buffer, read, static_cast<size_t>(length));
+            return;
+        }
+    }
+    FileRead(table.data, SlotOffset(table, recordNumber), buffer, static_cast<size_t>(length));
 }
 
 void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
@@ -101,6 +137,7 @@ void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, b
     // chain (every later addition would meet a damaged chain) and bring the deleted record back
     // at the next rebuild; a station that locked and read a record just as another station
     // deleted it would do exactly that.
+    table.readAhead.Drop();
     if (!LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
     FileWrite(table.data, SlotOffset(table, recordNumber), record, static_cast<size_t>(table.dataHeader.recordLength));

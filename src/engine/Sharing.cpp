@@ -92,6 +92,8 @@ void UnlockOtherSlots(TableState& table, const bool taken[2])
 
 void BeginLockPeriod(TableState& table)
 {
+    // Records read ahead before are as old as the lock period that read them.
+    table.readAhead.Drop();
     table.network->tableLocked = true;
     table.dataHeader.changedHere = false;
     for (KeyDescriptor& key : table.keys)
@@ -122,12 +124,10 @@ bool EnterLockPeriod(TableState& table)
     }
     if (table.options.safeMode) {
         // The slots are carried over the lock period in memory and written back at the unlock
-        // with what this station changed.
+        // with what this station changed; the undo log of the lock period goes where they were.
         network.slots = std::move(slots);
-        if (!TruncateUndoLog(table))
-            return false;
         if (UndoLog* log = TableUndoLog(table))
-            log->LogFileEmpty(true);
+            log->LockPeriodBegins(tagPresent);
     }
     return true;
 }
@@ -171,6 +171,23 @@ bool Announce(TableState& table, const std::vector<uint8_t>& bits, bool everythi
     if (UndoLog* log = TableUndoLog(table))
         log->LogFileEmpty(false);
     return true;
+}
+
+// In safe mode: the file still holds the slots as the lock found them, this station changed
+// nothing, and its own slot held nothing (so there is nothing to clear).
+bool NothingToAnnounce(TableState& table, const std::vector<uint8_t>& bits, bool everything)
+{
+    const UndoLog* log = TableUndoLog(table);
+    if (!table.options.safeMode || !log || log->FileChanged() || everything)
+        return false;
+    if (std::any_of(bits.begin(), bits.end(), [](uint8_t b) { return b != 0; }))
+        return false;
+    const NetworkData& network = *table.network;
+    const size_t own = static_cast<size_t>(network.station) * static_cast<size_t>(network.slotLength);
+    if (network.slots.size() < own + static_cast<size_t>(network.slotLength))
+        return false;
+    return std::all_of(network.slots.begin() + static_cast<std::ptrdiff_t>(own),
+        network.slots.begin() + static_cast<std::ptrdiff_t>(own + network.slotLength), [](uint8_t b) { return b == 0; });
 }
 
 bool RecordLocked(const NetworkData& network, int32_t record)
@@ -284,15 +301,18 @@ void UnlockTable(TableHandle handle)
         announce = false;
     }
     // 2. Announce, 3. flush (single-user engine), 4. give the lock back. The lock is given back
-    // even when a step before failed: a station that kept it would stop every other one.
+    // even when a step before failed: a station that kept it would stop every other one. A
+    // lock period that changed nothing and found nothing announced to this station leaves the
+    // slots as they are.
     if (network.coordination) {
-        if (announce && Announce(table, bits, everything) && !table.options.network)
+        if (announce && !NothingToAnnounce(table, bits, everything) && Announce(table, bits, everything) && !table.options.network)
             FileFlush(table.coordination, false);
         if (!UnlockRegion(table.coordination, SlotsOffset, network.payload))
             status::Fail(Code::TableUnlockFailed);
     }
     network.tableLocked = false;
     network.slots.clear();
+    table.readAhead.Drop();
     if (!table.damaged)
         table.modified = false;
 }
@@ -318,6 +338,8 @@ void LockRecord(TableHandle handle, int32_t recordNumber)
         network.lockedRecords.pop_back();
         status::Fail(Code::RecordLockRefused);
     }
+    // Another station may have changed records while this one read ahead.
+    table.readAhead.Drop();
 }
 
 void UnlockRecord(TableHandle handle, int32_t recordNumber)
@@ -380,6 +402,15 @@ bool KeyChangedElsewhere(TableHandle handle, int keyNumber)
     if (!UnlockRegion(table.coordination, own, network.slotLength))
         status::Fail(Code::SlotUnlockFailed);
     return changed;
+}
+
+bool TableOpenElsewhere(TableHandle handle)
+{
+    TableOperation op(handle, Needs::Nothing);
+    if (!op.Ok())
+        return false;
+    TableState& table = op.Table();
+    return table.network && table.network->coordination && table.network->station != 0 && OtherStationsPresent(table);
 }
 
 bool ReleaseLocksForClose(TableState& table)

@@ -5,6 +5,7 @@
 
 #include "engine/ChangeJournal.h"
 #include "engine/FileLayer.h"
+#include "engine/ReadAhead.h"
 #include "engine/TableNames.h"
 
 #include <cstdint>
@@ -107,6 +108,9 @@ struct TableState {
 
     int64_t rowWidth = 0;   // bytes of one row of the index file
     int32_t rowsPresent = 0; // page rows after row 0 that the index file holds
+
+    // Records read ahead while the table is walked in record order (ReadAhead.h).
+    RecordReadAhead readAhead;
 
     bool modified = false;
     // A change failed half-way with no undo log to take it back: the index may be

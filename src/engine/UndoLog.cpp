@@ -173,6 +173,7 @@ bool Replay(TableState& table, const uint8_t* log, size_t size)
     }
     // What is not in the log is taken as the files hold it now.
     Cache().DropTable(table);
+    table.readAhead.Drop();
     if (!ReloadAllHeaders(table))
         return false;
     const uint8_t zero = 0;
@@ -330,16 +331,34 @@ bool UndoLog::WritePending(TableState& table)
 {
     if (m_written == m_entries.size())
         return true;
-    // The log must start at offset 1 with nothing stale after it: a log that ends early is
-    // read as complete, so old bytes behind it would be taken for entries.
-    if (m_written == 0 && !m_fileEmpty) {
+    // Old bytes behind the log must never be taken for entries: a log that ends early is read
+    // as complete. Without network the file is cut back before the first entry; on a shared
+    // table every write ends with the end tag instead (see UndoLog.h).
+    const bool endTag = !m_flushes;
+    if (m_written == 0 && !m_fileEmpty && !endTag) {
         if (!TruncateUndoLog(table))
             return false;
         m_fileEmpty = true;
     }
     m_fileEmpty = false;
-    if (!FileWrite(table.coordination, undo::LogOffset + static_cast<int64_t>(m_written), m_entries.data() + m_written,
-            m_entries.size() - m_written))
+    m_fileChanged = true;
+    const size_t size = m_entries.size() - m_written;
+    bool written = false;
+    if (endTag) {
+        try {
+            m_entries.resize(m_entries.size() + 2);
+        } catch (const std::bad_alloc&) {
+            return status::Fail(Code::NoMemoryForOpenTable);
+        }
+        bytes::PutUInt16(m_entries.data() + m_entries.size() - 2, undo::EndTag);
+        written = FileWrite(table.coordination, undo::LogOffset + static_cast<int64_t>(m_written), m_entries.data() + m_written,
+            size + 2);
+        m_entries.resize(m_entries.size() - 2);
+    } else {
+        written = FileWrite(table.coordination, undo::LogOffset + static_cast<int64_t>(m_written), m_entries.data() + m_written,
+            size);
+    }
+    if (!written)
         return false;
     m_written = m_entries.size();
     return !m_flushes || FileFlush(table.coordination, false);
@@ -363,6 +382,7 @@ bool UndoLog::Commit(TableState& table)
     if (!TruncateUndoLog(table) || (m_flushes && !FileFlush(table.coordination, false)))
         return false;
     m_fileEmpty = true;
+    m_fileChanged = true;
     return true;
 }
 
@@ -373,6 +393,7 @@ bool UndoLog::RollBack(TableState& table)
         if (!Replay(table, m_entries.data(), m_entries.size()))
             return false;
         m_fileEmpty = true;
+        m_fileChanged = true;
         return true;
     }
     // Nothing reached the data or index file: the descriptors take back their first images and
@@ -406,8 +427,10 @@ bool UndoLog::RollBack(TableState& table)
     }
     Cache().DropTable(table);
     // A log written but not followed by any change is harmless; cut it off when possible.
-    if (m_written > 0)
+    if (m_written > 0) {
         m_fileEmpty = TruncateUndoLog(table);
+        m_fileChanged = true;
+    }
     return true;
 }
 
@@ -458,6 +481,7 @@ bool UndoLog::ReplayNow(TableState& table)
         return false;
     m_mustReplay = false;
     m_fileEmpty = true;
+    m_fileChanged = true;
     return true;
 }
 

@@ -42,7 +42,11 @@
 //
 // Write-ahead: entries are kept in memory until something is about to be written to the data
 // or index file (BeforeTableWrite, BeforeLoggedPageWrite) or the operation ends; then they are
-// appended in one write, and without network the coordination file is flushed. At the end of a
+// appended in one write, and without network the coordination file is flushed. On a shared
+// table the log is written over what the file holds after offset 1 (the station slots, kept in
+// memory during the lock period) and each write ends with the end tag, which the next write
+// replaces; without network, where power failures count too, the file is first cut back at
+// offset 1, so that no stale byte follows a write that the disk took only in part. At the end of a
 // successful operation the dirty pages and headers are written (data and index files flushed
 // without network) and the log is cut back to offset 1 (flushed without network). A failed
 // operation is rolled back at once: in memory only when nothing had reached the data or index
@@ -87,10 +91,21 @@ public:
     bool InTransaction() const override { return m_transaction; }
     bool EndTransaction(TableState& table, bool commit) override;
 
-    // The coordination file now ends at offset 1 (the table lock cut it there), or holds
-    // something else (the station slots were written back): the next entry must not follow
-    // stale bytes.
+    // The coordination file now ends at offset 1 (a log was cut back or replayed there), or
+    // holds something else (the station slots were written back): the next entry must not
+    // follow stale bytes.
     void LogFileEmpty(bool empty) { m_fileEmpty = empty; }
+    // A lock period begins: the file holds the station slots (`slotsInFile`), which this
+    // station keeps in memory until the unlock writes them back, or nothing after offset 1 (a
+    // log was just replayed). The first entry goes over the slots (see WritePending).
+    void LockPeriodBegins(bool slotsInFile)
+    {
+        m_fileEmpty = !slotsInFile;
+        m_fileChanged = !slotsInFile;
+    }
+    // Whether the lock period wrote, cut or replayed anything in the file: if not, it still
+    // holds the slots as the lock found them.
+    bool FileChanged() const { return m_fileChanged; }
 
     // A rollback that could not be done leaves its log in the file: the table may be half
     // changed, and nothing may be read or changed before the log is replayed. The entry check
@@ -108,6 +123,7 @@ private:
 
     bool m_flushes;
     bool m_fileEmpty = false;
+    bool m_fileChanged = true;
     bool m_mustReplay = false;
     bool m_transaction = false;
     std::vector<uint8_t> m_entries; // this operation's entries, in order

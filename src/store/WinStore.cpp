@@ -62,7 +62,7 @@ bool AskTryAgain(const std::string& question, int helpContext)
 TWinStore::TWinStore()
 {
     if (!EngineStarted()) {
-        EngineInit(NetworkMode, 8);
+        EngineInit(NetworkMode, ProgramPageBuffers);
         if (!EngineOk()) {
             ShowMessage(MessageType::Error,
                 "Error 2531 Create error: Unable to initialize database object." + ErrorSuffix(), ButtonOk, 2531);
@@ -162,6 +162,7 @@ void TWinStore::Close()
 {
     if (!IsStarted() || !m_table)
         return;
+    AbandonBatch();
     if (!IsTableOpen(m_table)) {
         m_table = nullptr;
         m_fileName.clear();
@@ -286,30 +287,91 @@ bool RolledBack() { return ErrorClass(Status().code) == 3; }
 
 } // namespace
 
-void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
+void TWinStore::RaiseIndexEntryFailure() const
 {
-    std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
-    StoreChange change(*this);
-    if (!change.Began())
-        Raise(2535, "Add error: Unable to add record to " + m_fileName);
+    // The record went again with the key: nothing is left to report but the step that failed
+    // (the code is shown only when the record could not be taken back).
+    if (RolledBack())
+        throw ZebError(2536, "Add error: Unable to add index entry to " + m_fileName, Status().code);
+    Raise(2536, "Add error: Unable to add index entry to " + m_fileName);
+}
+
+void TWinStore::AddRecordAndKey(const std::vector<uint8_t>& stored, std::string& id)
+{
     id = NextID();
     // The identifiers end at 99999: the key cannot hold a sixth digit, and nothing is written.
     if (id.size() > KeyLength)
         throw ZebError(2536, "Add error: Unable to add index entry to " + m_fileName, Code::KeyTooLong);
     const int32_t number = AddRecord(m_table, stored.data());
-    if (!EngineOk()) {
+    if (!EngineOk())
         Raise(2535, "Add error: Unable to add record to " + m_fileName);
-    }
     AddKey(m_table, KeyNumber, number, id);
-    // The commit writes the index pages the key changed.
-    if (!EngineOk() || !change.Commit()) {
-        // The record went again with the key: nothing is left to report but the step that
-        // failed (the code is shown only when the record could not be taken back).
-        if (RolledBack())
-            throw ZebError(2536, "Add error: Unable to add index entry to " + m_fileName, Status().code);
-        Raise(2536, "Add error: Unable to add index entry to " + m_fileName);
-    }
+    if (!EngineOk())
+        RaiseIndexEntryFailure();
 }
+
+void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
+{
+    const std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
+    if (m_batch) {
+        try {
+            AddRecordAndKey(stored, id);
+        } catch (...) {
+            AbandonBatch();
+            throw;
+        }
+        return;
+    }
+    StoreChange change(*this);
+    if (!change.Began())
+        Raise(2535, "Add error: Unable to add record to " + m_fileName);
+    AddRecordAndKey(stored, id);
+    // The commit writes the index pages the key changed.
+    if (!change.Commit())
+        RaiseIndexEntryFailure();
+}
+
+void TWinStore::BeginBatch()
+{
+    if (m_batch)
+        return;
+    LockTable();
+    BeginTransaction(m_table);
+    if (!EngineOk()) {
+        const ZebError error(2535, "Add error: Unable to add record to " + m_fileName + ErrorSuffix(), Status().code,
+            static_cast<int>(Status().systemError));
+        engine::UnlockTable(m_table);
+        throw error;
+    }
+    m_batch = true;
+}
+
+void TWinStore::CommitBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    CommitTransaction(m_table);
+    if (EngineOk()) {
+        engine::UnlockTable(m_table);
+        return;
+    }
+    const ZebError error(2535, "Add error: Unable to add record to " + m_fileName + ErrorSuffix(), Status().code,
+        static_cast<int>(Status().systemError));
+    engine::UnlockTable(m_table);
+    throw error;
+}
+
+void TWinStore::AbandonBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    RollbackTransaction(m_table);
+    engine::UnlockTable(m_table);
+}
+
+bool TWinStore::SharedWithOthers() { return IsOpen() && TableOpenElsewhere(m_table); }
 
 void TWinStore::Delete(const std::string& id, int32_t recordNumber)
 {

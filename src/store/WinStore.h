@@ -4,8 +4,9 @@
 // keeps as key 1 of the table (length 5, no duplicates). The identifier lives only in the index,
 // never in the record.
 //
-// It starts and stops the engine (network mode, 8 page buffers), opens its table read-write
-// with network and safe mode (so several workstations may share it and a crash loses nothing),
+// It starts and stops the engine (network mode, the program's page buffers), opens its table
+// read-write with network and safe mode (so several workstations may share it and a crash loses
+// nothing),
 // turns engine failures into numbered errors (ZebError, "2532|..." .. "2543|...", with
 // " (ISAM ERROR <code>)" appended for codes of classes 3 and 4), asks the user through the
 // interaction interface whether to try again when another workstation holds a lock (No throws
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zeb {
 
@@ -77,6 +79,19 @@ public:
     // Adds a record of RecordLength() bytes under a new identifier, returned in `id`. The
     // caller's bytes are not changed. Throws 2535, 2536, 2537 (SilentAbort on No).
     virtual void Add(std::span<const uint8_t> record, std::string& id);
+    // Several adds as one change, for a tool that adds many records (an import). BeginBatch
+    // takes the table lock (asking as Add does) and opens a transaction of the engine; the Adds
+    // that follow only add; CommitBatch stores them together and gives the lock back, so that
+    // other workstations may have it before the next batch. A failed Add ends the batch with
+    // every add of it undone, as AbandonBatch, Close or a crash before CommitBatch do. Throw as
+    // Add (CommitBatch 2535).
+    void BeginBatch();
+    void CommitBatch();
+    void AbandonBatch();
+    bool InBatch() const { return m_batch; }
+    // Another workstation has the table open (and may be waiting for the table lock).
+    bool SharedWithOthers();
+
     // Deletes the record and its identifier. Throws 2537, 2538, 2539.
     void Delete(const std::string& id, int32_t recordNumber);
     // The record number of an identifier. Throws 2540.
@@ -140,12 +155,16 @@ protected:
 private:
     // First (the first entry) and Last (the last).
     std::string EndEntry(bool last, int32_t& recordNumber, std::string& key);
+    // An add under the table lock inside a transaction: the next identifier, the record, its key.
+    void AddRecordAndKey(const std::vector<uint8_t>& stored, std::string& id);
+    [[noreturn]] void RaiseIndexEntryFailure() const;
 
     // Kept from the open, so that a message can name the table without an engine call that
     // would reset the status its suffix is taken from.
     std::string m_fileName;
     int32_t m_recordLength = 0;
     bool m_startedHere = false; // this store counts among the engine's users
+    bool m_batch = false;       // a batch of adds holds the table lock (BeginBatch)
 };
 
 // Holds a store's table lock for a scope (taken as TWinStore::LockTable takes it), for a walk

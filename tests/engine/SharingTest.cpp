@@ -513,6 +513,39 @@ TEST_F(SharingTest, AHalfDoneChangeWithoutSafeModeIsAnnouncedInFull)
     EXPECT_EQ(ExamineDataFile(DataFile()).inUse, 1);
 }
 
+// A lock period that only reads (a walk over the list under the table lock) writes nothing: the
+// slots stay as the lock found them. One that finds an announcement clears it; one that
+// changes something announces it.
+TEST_F(SharingTest, ALockPeriodThatOnlyReadsWritesNothing)
+{
+    CreateStoreTable();
+    TableHandle a = OpenStation();
+    TableHandle b = OpenStation();
+    ASSERT_EQ(AddUnderLock(a, "00001"), 1);
+    FaultFileSystem fs;
+    ScopedFileSystem installed(fs);
+    const auto lockPeriod = [&](TableHandle table, bool change) {
+        fs.Reset();
+        LockTable(table);
+        EXPECT_EQ(FindKey(table, 1, "00001"), 1);
+        if (change)
+            AddKey(table, 1, 1, "00002");
+        UnlockTable(table);
+        EXPECT_TRUE(Status().ok) << Code();
+        return fs.Writes();
+    };
+    EXPECT_EQ(lockPeriod(b, false), 1) << "B clears what A announced";
+    EXPECT_FALSE(KeyChangedElsewhere(b, 1));
+    const std::string slots = ReadFileBytes(CoordinationFile());
+    EXPECT_EQ(lockPeriod(b, false), 0);
+    EXPECT_EQ(lockPeriod(a, false), 0);
+    EXPECT_EQ(ReadFileBytes(CoordinationFile()), slots);
+    EXPECT_GT(lockPeriod(a, true), 0);
+    EXPECT_TRUE(KeyChangedElsewhere(b, 1));
+    Close(a);
+    Close(b);
+}
+
 TEST_F(SharingTest, ReadOnlyStationsNeedNoCoordination)
 {
     CreateStoreTable();

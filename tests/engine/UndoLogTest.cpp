@@ -401,9 +401,11 @@ TEST_F(UndoLogTest, TheLogHoldsBeforeImagesInItsFormat)
     ScopedFileSystem installed(fs);
     TableHandle table = OpenSafe();
 
-    // During a lock period the coordination file is cut back at offset 1: an empty log.
+    // A lock period leaves the slots in the file until the first entry is written over them
+    // (this station keeps them in memory): each write of the log ends with the end tag, so that
+    // no slot byte behind it is taken for an entry.
     LockTable(table);
-    EXPECT_EQ(FileSizeOf(CoordinationFile()), 1);
+    EXPECT_EQ(FileSizeOf(CoordinationFile()), 54);
 
     // AddRecord at the end: the log write, the record, the header, the cut. Stopped before the
     // header is written, the log holds the data header's image with no link.
@@ -412,7 +414,8 @@ TEST_F(UndoLogTest, TheLogHoldsBeforeImagesInItsFormat)
     std::string record = RecordFor("00999");
     AddRecord(table, record.data());
     std::string log = ReadFileBytes(CoordinationFile());
-    ASSERT_EQ(log.size(), 1u + 36u);
+    ASSERT_EQ(log.size(), 54u);
+    EXPECT_EQ(UInt16At(log, 37), 2000) << "the end tag";
     EXPECT_EQ(log[0], '\0');
     EXPECT_EQ(UInt16At(log, 1), 1000);
     EXPECT_EQ(UInt16At(log, 3), 0) << "the data file";
@@ -435,7 +438,8 @@ TEST_F(UndoLogTest, TheLogHoldsBeforeImagesInItsFormat)
     fs.CrashAtWrite(3); // log, link into record 5, header
     DeleteRecord(table, 5);
     log = ReadFileBytes(CoordinationFile());
-    ASSERT_EQ(log.size(), 1u + 2 * 36u);
+    ASSERT_EQ(log.size(), 1u + 2 * 36u + 2u);
+    EXPECT_EQ(UInt16At(log, 73), 2000) << "the end tag";
     EXPECT_EQ(UInt16At(log, 37), 1000);
     EXPECT_EQ(UInt16At(log, 39), 0);
     EXPECT_EQ(Int32At(log, 41), 5) << "its image names record 5 as FirstFree";
@@ -457,7 +461,8 @@ TEST_F(UndoLogTest, TheLogHoldsBeforeImagesInItsFormat)
     AddKey(table, 1, 63, "00001");
     log = ReadFileBytes(CoordinationFile());
     const size_t pageEntry = 6 + 62 * 14 + 8;
-    ASSERT_EQ(log.size(), 1 + 36 + pageEntry);
+    ASSERT_EQ(log.size(), 1 + 36 + pageEntry + 2);
+    EXPECT_EQ(UInt16At(log, 37 + pageEntry), 2000) << "the end tag";
     EXPECT_EQ(UInt16At(log, 1), 1000);
     EXPECT_EQ(UInt16At(log, 3), 1) << "key 1";
     EXPECT_EQ(log.substr(5, 28), indexBefore.substr(0, 28)) << "the key header as it was";

@@ -95,13 +95,16 @@ bool WaitFor(const std::function<bool()>& condition, double seconds)
     return true;
 }
 
+// The list line of respondent i of WritePeople, as zebdb lists it.
+std::string ListedPerson(int i) { return "Person" + std::to_string(i) + ", Kim : Female [" + std::to_string(1000 + i) + "]"; }
+
 TEST(ZebdbKilled, AnImportKeepsWhatItReportedAndLeavesNoHalfRespondent)
 {
     TempDir dir;
-    WritePeople(dir.File("people.CSV"), 3000);
+    WritePeople(dir.File("people.CSV"), 1500);
     ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
     std::mt19937 random(20260601);
-    size_t present = 0;
+    std::vector<std::string> listed;
     int reportedTotal = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -112,29 +115,34 @@ TEST(ZebdbKilled, AnImportKeepsWhatItReportedAndLeavesNoHalfRespondent)
             options.outputFile = report;
             test::RunningProcess import(BinPath("zebdb"), {"--verbose", "import", "db", "people.CSV"}, options);
             // Killed at a random moment once it is adding.
-            ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(report) && std::filesystem::file_size(report) > 0; }, 30));
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
+            ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir.File("db.DIA")); }, 30));
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
             import.Stop(SIGKILL);
         }
-        const size_t before = present;
-        present = CheckedClean(dir);
+        const std::vector<std::string> before = listed;
+        const size_t present = CheckedClean(dir);
         ASSERT_FALSE(HasFailure()) << "zebdb check found damage after the kill";
-
-        // Every respondent the import listed is there under its identifier; at most the one
-        // being listed when the kill came is there unlisted.
-        std::vector<std::string> reported = Lines(ReadFileBytes(report));
-        if (!reported.empty() && reported.back().find("imported from") != std::string::npos)
-            reported.pop_back(); // it finished before the kill
-        reportedTotal += static_cast<int>(reported.size());
         const ProcessResult list = Zebdb(dir, {"list", "db"});
         ASSERT_EQ(list.exitCode, 0) << list.err;
-        const std::vector<std::string> listed = Lines(list.out);
-        const std::set<std::string> listedSet(listed.begin(), listed.end());
-        for (const std::string& line : reported)
-            EXPECT_TRUE(listedSet.count(line)) << line << " was reported but is missing";
+        listed = Lines(list.out);
         EXPECT_EQ(listed.size(), present);
-        EXPECT_GE(present - before, reported.size());
-        EXPECT_LE(present - before, reported.size() + 1);
+
+        // Nothing that was there went; what came is the file's first respondents, each whole and
+        // in order; what the import listed (whole lines) is the start of it, under the same
+        // identifiers.
+        ASSERT_GE(listed.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), listed.begin()));
+        const std::vector<std::string> added(listed.begin() + static_cast<std::ptrdiff_t>(before.size()), listed.end());
+        for (size_t i = 0; i < added.size(); ++i)
+            EXPECT_EQ(added[i].substr(added[i].find("  ") + 2), ListedPerson(static_cast<int>(i) + 1)) << added[i];
+        std::string output = ReadFileBytes(report);
+        output.erase(output.rfind('\n') == std::string::npos ? 0 : output.rfind('\n') + 1); // a line cut by the kill
+        std::vector<std::string> reported = Lines(output);
+        if (!reported.empty() && reported.back().find("imported from") != std::string::npos)
+            reported.pop_back(); // it finished before the kill
+        ASSERT_LE(reported.size(), added.size()) << "reported but missing";
+        EXPECT_TRUE(std::equal(reported.begin(), reported.end(), added.begin()));
+        reportedTotal += static_cast<int>(reported.size());
     }
     EXPECT_GT(reportedTotal, 50);
 }

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "ImportBatches.h"
 #include "Progress.h"
 #include "StatReport.h"
 #include "ToolInteraction.h"
@@ -90,24 +91,50 @@ int32_t FindRespondent(TZEBStore& store, const std::string& id, ToolInteraction&
     }
 }
 
-// Walks every respondent in identifier order.
+// Walks every respondent in identifier order. The walk reads in stretches under the table lock
+// (no read lock for each respondent, and the records read ahead) and gives the lock back
+// between them, so that other workstations do not wait while the respondents are written out.
 void ForEachRespondent(TZEBStore& store, ToolInteraction& tool,
     const std::function<void(const std::string&, int32_t, TRespData&)>& visit)
 {
+    constexpr std::size_t Stretch = 1000;
+    struct Entry {
+        std::string id;
+        int32_t recordNumber = 0;
+        TRespData respondent;
+    };
+    std::vector<Entry> stretch;
     int32_t recordNumber = 0;
     std::string key;
-    std::string id = store.First(recordNumber, key);
-    TRespData respondent;
-    while (store.LastOk()) {
-        store.ReadPastLock(respondent, recordNumber);
-        tool.EndWait();
-        visit(id, recordNumber, respondent);
-        key = id;
-        id = store.Next(recordNumber, key);
+    bool started = false;
+    for (bool more = true; more;) {
+        stretch.clear();
+        int32_t code = 0;
+        {
+            TStoreTableLock lock(store);
+            tool.EndWait();
+            std::string id = started ? store.Next(recordNumber, key) : store.First(recordNumber, key);
+            started = true;
+            while (store.LastOk()) {
+                Entry& entry = stretch.emplace_back();
+                store.ReadPastLock(entry.respondent, recordNumber);
+                entry.id = id;
+                entry.recordNumber = recordNumber;
+                key = id;
+                if (stretch.size() == Stretch)
+                    break;
+                id = store.Next(recordNumber, key);
+            }
+            more = store.LastOk();
+            code = engine::Status().code;
+        }
+        if (!more && code != engine::Code::NoNextKey && code != 0)
+            throw ZebError(2542, "Read error: Unable to read record from " + store.FileName() +
+                                     (engine::ErrorClass(code) >= 3 ? " (ISAM ERROR " + std::to_string(code) + ")" : ""),
+                           code);
+        for (Entry& entry : stretch)
+            visit(entry.id, entry.recordNumber, entry.respondent);
     }
-    const int code = engine::Status().code;
-    if (code != engine::Code::NoNextKey && code != 0)
-        throw ZebError(2542, "Read error: Unable to read record from " + store.FileName() + store.ErrorSuffix());
 }
 
 int Create(const CommandLine& line, ToolInteraction&)
@@ -141,40 +168,63 @@ int Import(const CommandLine& line, ToolInteraction& tool)
     Progress progress("Importing", importer->FileSize(), !line.quiet);
     progress.Update(0, 0);
     int read = 0;
-    int added = 0;
+    // What is listed is stored, whatever happens next.
+    ImportBatches batches(store, tool, [&line](const std::vector<std::string>& ids, const std::vector<TRespData>& respondents) {
+        if (!line.verbose)
+            return;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            Say(ids[i] + "  " + Text(respondents[i].ListText()));
+        std::fflush(stdout);
+    });
     TRespData respondent;
+    bool storing = false; // a failure now is the store's (else the import file's)
     try {
-        while (importer->ReadRespondent(respondent)) {
-            ++read;
-            std::string id;
-            store.Add(respondent, id);
-            tool.EndWait();
-            ++added;
-            if (line.verbose) {
-                // Written out at once: what is listed is stored, whatever happens next.
-                Say(id + "  " + Text(respondent.ListText()));
-                std::fflush(stdout);
+        try {
+            for (;;) {
+                storing = false;
+                if (!importer->ReadRespondent(respondent))
+                    break;
+                ++read;
+                storing = true;
+                batches.Add(respondent);
+                progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(batches.Added()));
             }
-            progress.Update(importer->BytesRead(), static_cast<std::uint64_t>(added));
+            storing = true;
+            batches.Finish();
+        } catch (const ZebError&) {
+            // What was read before a line the format cannot hold is stored all the same.
+            if (!storing) {
+                storing = true;
+                batches.Finish();
+                storing = false;
+            }
+            throw;
         }
+        // What is listed is stored, whatever happens next.
+        std::fflush(stdout);
     } catch (const ZebError& e) {
+        std::fflush(stdout);
         progress.Finish();
+        const int added = batches.Committed();
         const std::string where = " (line " + std::to_string(importer->LineNumber()) + " of " + fileName + "; " +
                                   std::to_string(added) + " respondent" + PluralSuffix(added != 1) + " imported before it)";
+        const std::string text = SplitNumberedMessage(e.what()).text;
+        if (dynamic_cast<const SilentAbort*>(&e))
+            throw SilentAbort(e.Number(), text + where, e.EngineCode(), e.SystemError());
         // The identifiers end at 99999: the database is full until a rebuild renumbers it.
         if (e.EngineCode() == engine::Code::KeyTooLong)
             throw ZebError(3511, "Error updating database: " + name + " is full: its identifiers end at 99999, and 99999 is taken" +
                                      where + ". 'zebdb rebuild " + name + "' renumbers the respondents from 00001, which frees " +
                                      "the identifiers of deleted respondents; beyond 99 999 respondents, use another database.",
                            e.EngineCode());
-        if (read > added) // the store refused the respondent just read
-            throw ZebError(3511, "Error updating database: " + SplitNumberedMessage(e.what()).text + where, e.EngineCode(),
-                           e.SystemError());
-        throw ZebError(e.Number(), SplitNumberedMessage(e.what()).text + where, e.EngineCode(), e.SystemError());
+        if (storing)
+            throw ZebError(3511, "Error updating database: " + text + where, e.EngineCode(), e.SystemError());
+        throw ZebError(e.Number(), text + where, e.EngineCode(), e.SystemError());
     }
     progress.Finish();
     importer->Close();
     store.Close();
+    const int added = batches.Committed();
     if (importer->UnconvertedCharacters() > 0)
         std::fprintf(stderr, "zebdb: %zu character%s of %s ha%s no form in the program's character set (Windows-1252) and "
                              "%s imported as \"?\"\n",
