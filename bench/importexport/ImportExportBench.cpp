@@ -7,6 +7,9 @@
 //   export  every respondent to a comma-delimited file
 //           zebdb:   zebdb export DB FILE (each respondent read, scored and written)
 //           sqlite3: .headers on, .mode csv, .once FILE, SELECT * in rowid order
+//   list    every respondent's list line in key order to standard output (a file)
+//           zebdb:   zebdb list DB (identifier and list text)
+//           sqlite3: the same line made by SQL from each row, ORDER BY its primary key
 // Times are wall-clock milliseconds of the whole process, start to exit; the files stay in the
 // operating system's cache. The summary prints zebdb / sqlite3 (goal: at or below 1.0).
 //
@@ -256,10 +259,69 @@ void BM_SqliteExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
 
+// Every respondent listed in identifier (key) order: zebdb list against the same lines made by
+// the sqlite3 shell from its rows in key order (the ID number, the table's primary key).
+std::string SqliteListQuery()
+{
+    return "SELECT printf('%05d', rowid) || '  ' || "
+           "(CASE WHEN \"Last Name\" <> '' THEN \"Last Name\" || ', ' ELSE '' END) || "
+           "(CASE WHEN \"First Name\" <> '' THEN \"First Name\" || ' ' ELSE '' END) || "
+           "(CASE WHEN \"Middle Name\" <> '' THEN \"Middle Name\" || ' ' ELSE '' END) || "
+           "(CASE Gender WHEN 'M' THEN ': Male ' WHEN 'F' THEN ': Female ' ELSE '' END) || "
+           "(CASE WHEN \"ID Number\" <> '' THEN '[' || \"ID Number\" || ']' ELSE '' END) "
+           "FROM resp ORDER BY \"ID Number\"";
+}
+
+void BM_ZebdbList(benchmark::State& state)
+{
+    if (!FilledOnce()) {
+        state.SkipWithError("filling the databases failed");
+        return;
+    }
+    const std::string out = (Folder() / "zeblist.txt").string();
+    for (auto _ : state) {
+        const double seconds = RunProgram({ZebdbPath(), "list", ZebDatabase()}, out);
+        if (seconds < 0) {
+            state.SkipWithError("zebdb list failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    if (LineCount(out) != RespondentCount) {
+        state.SkipWithError("zebdb list is missing respondents");
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
+void BM_SqliteList(benchmark::State& state)
+{
+    if (!FilledOnce()) {
+        state.SkipWithError("filling the databases failed");
+        return;
+    }
+    const std::string out = (Folder() / "sqlitelist.txt").string();
+    for (auto _ : state) {
+        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), SqliteListQuery()}, out);
+        if (seconds < 0) {
+            state.SkipWithError("sqlite3 list failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    if (LineCount(out) != RespondentCount) {
+        state.SkipWithError("sqlite3 list is missing rows");
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * RespondentCount);
+}
+
 BENCHMARK(BM_ZebdbImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZebdbList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -271,7 +333,7 @@ int main(int argc, char** argv)
 
     std::printf("\n%-7s %10s %10s %7s   (%d respondents, ms of wall-clock time per run)\n", "pass", "zebdb",
                 "sqlite3", "ratio", RespondentCount);
-    for (const char* pass : {"Import", "Export"}) {
+    for (const char* pass : {"Import", "Export", "List"}) {
         const double zeb = reporter.RealTime(std::string("BM_Zebdb") + pass);
         const double sqlite = reporter.RealTime(std::string("BM_Sqlite") + pass);
         if (zeb::bench::BothMeasured(zeb, sqlite))

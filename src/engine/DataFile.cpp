@@ -4,8 +4,10 @@
 #include "engine/ChangeJournal.h"
 #include "engine/EngineCodes.h"
 #include "engine/EngineStatus.h"
+#include "engine/RecordBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -182,5 +184,48 @@ bool FreeRecord(TableState& table, int32_t number)
     header.changedHere = true;
     return true;
 }
+
+bool KeepAppendedRecord(TableState& table, int32_t number, const void* record)
+{
+    RecordAppends& appends = table.appends;
+    const auto length = static_cast<size_t>(table.dataHeader.recordLength);
+    if (appends.count > 0 && number != appends.first + appends.count)
+        return false;
+    if (appends.bytes.empty()) {
+        const int records = BlockRecords(table.dataHeader.recordLength, [&appends](size_t bytes) {
+            try {
+                appends.bytes.resize(bytes);
+                return true;
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        });
+        if (records == 0)
+            return false;
+    }
+    if ((static_cast<size_t>(appends.count) + 1) * length > appends.bytes.size())
+        return false;
+    if (appends.count == 0)
+        appends.first = number;
+    std::memcpy(appends.bytes.data() + static_cast<size_t>(appends.count) * length, record, length);
+    ++appends.count;
+    return true;
+}
+
+bool WriteAppendedRecords(TableState& table)
+{
+    RecordAppends& appends = table.appends;
+    if (appends.count == 0)
+        return true;
+    if (table.journal && !table.journal->BeforeTableWrite(table))
+        return false;
+    const auto length = static_cast<size_t>(table.dataHeader.recordLength);
+    if (!FileWrite(table.data, SlotOffset(table, appends.first), appends.bytes.data(), static_cast<size_t>(appends.count) * length))
+        return false;
+    appends.count = 0;
+    return true;
+}
+
+void ForgetAppendedRecords(TableState& table) { table.appends.count = 0; }
 
 } // namespace zeb::engine

@@ -77,6 +77,19 @@ void UndoRecordAllocation(TableState& table, const RecordAllocation& allocation)
 // Puts a record onto the free chain (its number must already be checked).
 bool FreeRecord(TableState& table, int32_t number);
 
+// In safe mode, records added at the end of the file wait in memory (TableState::appends) and
+// go out in one write of up to 32 KB instead of one each: when the block is full, before
+// anything else reads or writes the data file's records, and when the change is committed (the
+// end of an operation, or of a transaction). The undo log sees the write first, as every other
+// (ChangeJournal::BeforeTableWrite). A rollback forgets them: the restored header no longer
+// counts them. A failed write fails the commit, which rolls the change back.
+//
+// Keeps the new record `number` (HighestRecord just grown to it) for the next write; false when
+// it does not continue the waiting block (then nothing was kept).
+bool KeepAppendedRecord(TableState& table, int32_t number, const void* record);
+bool WriteAppendedRecords(TableState& table);
+void ForgetAppendedRecords(TableState& table);
+
 inline int64_t SlotOffset(const TableState& table, int32_t number)
 {
     return static_cast<int64_t>(number) * table.dataHeader.recordLength;

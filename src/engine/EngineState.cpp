@@ -73,6 +73,10 @@ TableOperation::~TableOperation()
         return;
     TableState& table = *m_table;
     if (m_needs & Needs::Modify) {
+        // Records added by a change that commits now go out first (a transaction's wait for
+        // its commit; without an undo log they wait for the unlock or close).
+        if (status::Ok() && table.journal && !table.journal->InTransaction())
+            WriteAppendedRecords(table);
         bool succeeded = status::Ok();
         if (table.journal) {
             bool ended = table.journal->EndOperation(table, succeeded);

@@ -52,7 +52,7 @@ void CloseAtExit()
 
 bool CommitTableChanges(TableState& table)
 {
-    if (!Cache().WriteTable(table))
+    if (!WriteAppendedRecords(table) || !Cache().WriteTable(table))
         return false;
     for (int k = 1; k <= table.KeyCount(); ++k) {
         if (table.Key(k).headerDirty && !WriteKeyHeader(table, k))

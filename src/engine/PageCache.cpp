@@ -96,6 +96,12 @@ void PageCache::Emptied(PageBuffer* buffer)
 
 PageBuffer* PageCache::Peek(const TableState& table, int keyNumber, int32_t page)
 {
+    // A descent and a walk keep asking for the few pages used last: they are looked at first.
+    int looked = 0;
+    for (PageBuffer* buffer = m_newest; buffer && looked < 2; buffer = buffer->older, ++looked) {
+        if (buffer->table == &table && buffer->page == page && buffer->keyNumber == keyNumber)
+            return buffer;
+    }
     auto it = m_tags.find(Tag{&table, keyNumber, page});
     return it == m_tags.end() ? nullptr : it->second;
 }

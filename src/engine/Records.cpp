@@ -53,7 +53,15 @@ int32_t AddRecord(TableHandle handle, const void* record)
     RecordAllocation allocation;
     if (!AllocateRecord(table, allocation))
         return 0;
-    if ((table.journal && !table.journal->BeforeTableWrite(table))
+    // In safe mode a record at the end waits with those after it for the commit (a full block
+    // goes out first); one taken from the free chain is written now, after what waits. Without
+    // an undo log every record is written at once, so that a failed write is the add's own.
+    const bool kept = table.journal && !allocation.fromChain
+        && (KeepAppendedRecord(table, allocation.number, record)
+            || (table.appends.count > 0 && WriteAppendedRecords(table) && KeepAppendedRecord(table, allocation.number, record)));
+    if (kept)
+        return allocation.number;
+    if (!status::Ok() || !WriteAppendedRecords(table) || (table.journal && !table.journal->BeforeTableWrite(table))
         || !FileWrite(table.data, SlotOffset(table, allocation.number), record,
             static_cast<size_t>(table.dataHeader.recordLength))) {
         UndoRecordAllocation(table, allocation);
@@ -70,7 +78,7 @@ void DeleteRecord(TableHandle handle, int32_t recordNumber)
     TableState& table = op.Table();
     table.readAhead.Drop();
     // A record on the free chain pushed onto it again would tie the chain into a loop.
-    if (!LiveRecord(table, recordNumber) || !MarkModified(table))
+    if (!WriteAppendedRecords(table) || !LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
     FreeRecord(table, recordNumber);
 }
@@ -81,6 +89,8 @@ void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool loc
     if (!op.Ok())
         return;
     TableState& table = op.Table();
+    if (!WriteAppendedRecords(table))
+        return;
     const int32_t length = table.dataHeader.recordLength;
     RecordReadAhead& ahead = table.readAhead;
     // A record this station holds locked is about to be changed here: it is read as it is now.
@@ -108,6 +118,8 @@ void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
     if (!op.Ok())
         return;
     TableState& table = op.Table();
+    if (!WriteAppendedRecords(table))
+        return;
     const auto length = static_cast<size_t>(table.dataHeader.recordLength);
     bool lockConflict = false;
     if (FileReadLocked(table.data, SlotOffset(table, recordNumber), buffer, length, lockConflict))
@@ -138,7 +150,7 @@ void WriteRecord(TableHandle handle, int32_t recordNumber, const void* record, b
     // at the next rebuild; a station that locked and read a record just as another station
     // deleted it would do exactly that.
     table.readAhead.Drop();
-    if (!LiveRecord(table, recordNumber) || !MarkModified(table))
+    if (!WriteAppendedRecords(table) || !LiveRecord(table, recordNumber) || !MarkModified(table))
         return;
     FileWrite(table.data, SlotOffset(table, recordNumber), record, static_cast<size_t>(table.dataHeader.recordLength));
 }

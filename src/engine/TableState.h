@@ -25,6 +25,14 @@ inline constexpr int DefaultPageCapacity = 62;
 inline constexpr int MaxCursorDepth = 8;
 inline constexpr int MinPageBuffers = 8;
 
+// Records added at the end of the data file that wait in memory to go out in one write with
+// those after them (DataFile.h: WriteAppendedRecords); records first..first + count - 1.
+struct RecordAppends {
+    int32_t first = 0;
+    int32_t count = 0;
+    std::vector<uint8_t> bytes;
+};
+
 // Descriptor 0: the data file's header (see DataFile.h for the bytes).
 struct DataDescriptor {
     int32_t firstFree = -1;    // head of the free chain of records, -1 when empty
@@ -109,8 +117,10 @@ struct TableState {
     int64_t rowWidth = 0;   // bytes of one row of the index file
     int32_t rowsPresent = 0; // page rows after row 0 that the index file holds
 
-    // Records read ahead while the table is walked in record order (ReadAhead.h).
+    // Records read ahead while the table is walked in record order (ReadAhead.h), and records
+    // added that wait to be written.
     RecordReadAhead readAhead;
+    RecordAppends appends;
 
     bool modified = false;
     // A change failed half-way with no undo log to take it back: the index may be

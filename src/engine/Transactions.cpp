@@ -3,6 +3,7 @@
 // without it has nothing to put back, so there a transaction only groups, and a rollback of a
 // changed table leaves it marked for a rebuild, as a failed change without a log does.
 
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/EngineState.h"
 
@@ -49,8 +50,8 @@ bool EndOpenTransaction(TableState& table, bool commit)
     }
     // The journal may have ended it already (a failed operation undid it). A commit that
     // failed and was rolled back reports the rolled-back code of the last operation, as that
-    // operation would have.
-    const bool ended = table.journal->EndTransaction(table, commit);
+    // operation would have. The records the transaction added go out with it.
+    const bool ended = table.journal->EndTransaction(table, commit && WriteAppendedRecords(table));
     if (commit && ended && !status::Ok() && table.transactionRolledBackCode != 0)
         status::Remap(table.transactionRolledBackCode);
     table.transactionRolledBackCode = 0;

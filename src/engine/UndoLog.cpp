@@ -174,6 +174,7 @@ bool Replay(TableState& table, const uint8_t* log, size_t size)
     // What is not in the log is taken as the files hold it now.
     Cache().DropTable(table);
     table.readAhead.Drop();
+    ForgetAppendedRecords(table);
     if (!ReloadAllHeaders(table))
         return false;
     const uint8_t zero = 0;
@@ -366,7 +367,7 @@ bool UndoLog::WritePending(TableState& table)
 
 bool UndoLog::Commit(TableState& table)
 {
-    if (!WritePending(table))
+    if (!WritePending(table) || !WriteAppendedRecords(table))
         return false;
     m_tableWritten = true;
     if (!Cache().WriteTable(table))
@@ -388,6 +389,8 @@ bool UndoLog::Commit(TableState& table)
 
 bool UndoLog::RollBack(TableState& table)
 {
+    // Records added and not yet written are not there at all once the header is put back.
+    ForgetAppendedRecords(table);
     if (m_tableWritten) {
         // Some change may be in the files: put this operation's before-images back.
         if (!Replay(table, m_entries.data(), m_entries.size()))

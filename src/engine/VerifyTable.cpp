@@ -93,6 +93,11 @@ bool Verifier::CheckData()
     int64_t size = 0;
     if (!FileSize(m_table.data, size))
         return false;
+    // Records added and still waiting to be written count as there, right after the file.
+    const RecordAppends& appends = m_table.appends;
+    const int64_t fileSize = size;
+    if (appends.count > 0 && static_cast<int64_t>(appends.first) * length == size)
+        size += static_cast<int64_t>(appends.count) * length;
     if (header.highestRecord < 0) {
         Problem("HighestRecord " + std::to_string(header.highestRecord) + " is negative");
         return true;
@@ -107,13 +112,16 @@ bool Verifier::CheckData()
     m_links.assign(static_cast<size_t>(slots) + 1, 0);
     std::vector<uint8_t> block(static_cast<size_t>(std::max<int64_t>(length, 256 * 1024 / length * length)));
     const int32_t perBlock = static_cast<int32_t>(block.size() / static_cast<size_t>(length));
-    for (int32_t first = 1; first <= slots; first += perBlock) {
-        const int32_t count = std::min(perBlock, slots - first + 1);
+    const int32_t fileSlots = static_cast<int32_t>(std::min<int64_t>(slots, fileSize / length - 1));
+    for (int32_t first = 1; first <= fileSlots; first += perBlock) {
+        const int32_t count = std::min(perBlock, fileSlots - first + 1);
         if (!FileRead(m_table.data, SlotOffset(m_table, first), block.data(), static_cast<size_t>(count * length)))
             return false;
         for (int32_t i = 0; i < count; ++i)
             m_links[static_cast<size_t>(first + i)] = bytes::GetInt32(block.data() + i * length);
     }
+    for (int32_t n = fileSlots + 1; n <= slots; ++n)
+        m_links[static_cast<size_t>(n)] = bytes::GetInt32(appends.bytes.data() + static_cast<size_t>(n - appends.first) * static_cast<size_t>(length));
     m_dataReadable = true;
 
     std::vector<bool> onChain(static_cast<size_t>(slots) + 1, false);

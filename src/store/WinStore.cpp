@@ -312,23 +312,23 @@ void TWinStore::AddRecordAndKey(const std::vector<uint8_t>& stored, std::string&
 
 void TWinStore::Add(std::span<const uint8_t> record, std::string& id)
 {
-    const std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
     if (m_batch) {
         try {
-            AddRecordAndKey(stored, id);
+            AddRecordAndKey(StoredCopy(record, RecordLength()), id);
         } catch (...) {
             AbandonBatch();
             throw;
         }
         return;
     }
+    const std::vector<uint8_t> stored = StoredCopy(record, RecordLength());
     StoreChange change(*this);
     if (!change.Began())
         Raise(2535, "Add error: Unable to add record to " + m_fileName);
     AddRecordAndKey(stored, id);
-    // The commit writes the index pages the key changed.
+    // The commit writes the record and the index pages the key changed.
     if (!change.Commit())
-        RaiseIndexEntryFailure();
+        Raise(2535, "Add error: Unable to add record to " + m_fileName);
 }
 
 void TWinStore::BeginBatch()

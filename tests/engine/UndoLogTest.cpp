@@ -75,6 +75,18 @@ const std::vector<Step>& Steps()
             {Code::DeleteKeyRolledBack, Code::DeleteRecordRolledBack}},
         {"record from the free chain and its key as one transaction, a split on the way",
             [](TableHandle t) { AddAsOne(t, 'd', "00007"); }, {Code::AddRecordRolledBack, Code::AddKeyRolledBack}},
+        {"1 200 records and keys as one transaction: the records go out in blocks, pages split",
+            [](TableHandle t) {
+                BeginTransaction(t);
+                for (int i = 0; i < 1200 && Status().ok; ++i) {
+                    const int32_t number = AddRecord(t, LiveRecord(static_cast<char>('A' + i % 26)).data());
+                    if (Status().ok)
+                        AddKey(t, 1, number, "2" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i));
+                }
+                if (Status().ok)
+                    CommitTransaction(t);
+            },
+            {Code::AddRecordRolledBack, Code::AddKeyRolledBack}},
     };
     return steps;
 }

@@ -182,6 +182,25 @@ TEST_F(VerifyTableTest, TheCheckChangesNothingAndSeesCachedPages)
     Close(table);
     EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
 
+    // In safe mode records added inside a transaction wait to be written with its commit: they
+    // count as there (the file is shorter than the header says until then).
+    OpenTable(table, Table(), false, false, true, false);
+    ASSERT_TRUE(Status().ok) << Status().code;
+    BeginTransaction(table);
+    for (int i = 400; i < 410; ++i) {
+        std::string record(RecordBytes, 'r');
+        record.replace(0, 4, 4, '\0');
+        AddKey(table, 1, AddRecord(table, record.data()), Id(i));
+    }
+    ASSERT_TRUE(Status().ok) << Status().code;
+    data = ReadFileBytes(DataFile());
+    EXPECT_EQ(VerifyTable(table, false), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(DataFile()), data);
+    CommitTransaction(table);
+    ASSERT_TRUE(Status().ok) << Status().code;
+    Close(table);
+    EXPECT_EQ(TableProblems(DataFile(), IndexFile()), "");
+
     // A damaged table is reported, not repaired.
     PatchInt32(IndexFile(), 22, 1);
     index = ReadFileBytes(IndexFile());

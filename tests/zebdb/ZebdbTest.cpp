@@ -417,6 +417,41 @@ TEST(Zebdb, WorksWhileAWorkstationHasTheDatabaseOpen)
     station.Close();
 }
 
+// An import commits in batches and gives the table lock back between them, for long enough
+// that a workstation waiting for the lock gets it while the import goes on.
+TEST(Zebdb, AnImportLetsOtherWorkstationsInBetweenItsBatches)
+{
+    TempDir dir;
+    std::vector<TRespData> many(99999, People()[0]);
+    WriteExport(dir.File("many.CSV"), many);
+    ASSERT_EQ(Zebdb(dir, {"create", "db"}).exitCode, 0);
+    TZEBStore station;
+    station.OpenDatabase(dir.File("db.DAT"));
+
+    test::ProcessOptions options;
+    options.workingDirectory = dir.Path();
+    test::RunningProcess import(BinPath("zebdb"), {"import", "db", "many.CSV"}, options);
+    // Each time this workstation gets the lock, it looks how far the import has come.
+    int lockedWhileImporting = 0;
+    while (import.Running()) {
+        engine::LockTable(station.Handle());
+        if (engine::Status().ok) {
+            int32_t record = 0;
+            std::string key;
+            const std::string last = station.Last(record, key);
+            lockedWhileImporting += !last.empty() && last != "99999";
+        }
+        engine::UnlockTable(station.Handle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int exitCode = -1;
+    ASSERT_TRUE(import.WaitExit(60, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_GT(lockedWhileImporting, 0);
+    station.Close();
+    EXPECT_EQ(Zebdb(dir, {"check", "db"}).out, "No problems found (99999 respondents).\n");
+}
+
 // On a terminal an import draws its progress bar on standard error and wipes it at the end;
 // --quiet draws none. script(1) gives zebdb a terminal.
 TEST(Zebdb, ProgressBarOnlyOnATerminal)

@@ -379,8 +379,8 @@ TEST_F(TwoStationTest, DeleteOfAnIdentifierGivenToAnotherRecordIsRefused)
 }
 
 // A write that fails anywhere inside an add or a delete: the change is whole or not there at all,
-// the message says which step failed (the record's own write, or the commit of the whole
-// change; a rolled-back record shows its code), and the table lock is given back.
+// the message says which change failed and shows the code of its rollback, and the table lock is
+// given back.
 TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
 {
     for (uint8_t seed = 1; seed <= 3; ++seed)
@@ -407,10 +407,9 @@ TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
         }
         check("add, write " + std::to_string(write));
     }
-    EXPECT_GT(outcomes["2535|Add error: Unable to add record to " + db + " (ISAM ERROR 10001)"], 0);
-    EXPECT_GT(outcomes["2536|Add error: Unable to add index entry to " + db], 0);
+    EXPECT_GT(outcomes["2535|Add error: Unable to add record to " + db + " (ISAM ERROR 10003)"], 0);
     EXPECT_GT(outcomes["added"], 0);
-    EXPECT_EQ(outcomes.size(), 3u) << "no other outcome";
+    EXPECT_EQ(outcomes.size(), 2u) << "no other outcome";
     const int added = outcomes["added"];
 
     outcomes.clear();
@@ -436,6 +435,55 @@ TEST_F(WinStoreTest, FailedWritesLeaveWholeRespondentsAndNoLock)
     EXPECT_GT(outcomes["deleted"], 0);
     EXPECT_EQ(outcomes.size(), 2u) << "no other outcome";
     EXPECT_EQ(Ids(m_store).size(), size_t(3 + added - deleted));
+}
+
+// A batch of adds holds the table lock and commits once: another workstation sees none of it
+// until the commit and all of it after. A failed add, an abandoned batch or a close undo the
+// whole batch and give the lock back.
+TEST_F(TwoStationTest, ABatchOfAddsIsOneChange)
+{
+    Add(m_store, 1);
+    m_store.BeginBatch();
+    EXPECT_TRUE(m_store.InBatch());
+    for (uint8_t seed = 2; seed <= 4; ++seed)
+        Add(m_store, seed);
+    EXPECT_EQ(Ids(m_store), (std::vector<std::string>{"00001", "00002", "00003", "00004"}));
+    engine::LockTable(m_other.Handle());
+    EXPECT_EQ(engine::Status().code, engine::Code::TableLockRefused) << "the batch holds the lock";
+    m_store.CommitBatch();
+    EXPECT_FALSE(m_store.InBatch());
+    EXPECT_TRUE(m_other.ChangedElsewhere());
+    EXPECT_EQ(Ids(m_other), (std::vector<std::string>{"00001", "00002", "00003", "00004"}));
+
+    const std::vector<std::string> committed = Ids(m_other);
+    const struct {
+        const char* what;
+        std::function<void()> end;
+    } endings[] = {
+        {"abandoned", [&] { m_store.AbandonBatch(); }},
+        {"closed", [&] {
+             m_store.Close();
+             m_store.Open(Db());
+         }},
+        {"a failed add",
+            [&] {
+                std::string id;
+                EXPECT_THROW(m_store.Add(std::vector<uint8_t>(3), id), std::invalid_argument);
+            }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        m_store.BeginBatch();
+        Add(m_store, 7);
+        Add(m_store, 8);
+        ending.end();
+        EXPECT_FALSE(m_store.InBatch());
+        engine::LockTable(m_other.Handle());
+        EXPECT_TRUE(engine::Status().ok) << "the lock was given back";
+        engine::UnlockTable(m_other.Handle());
+        EXPECT_EQ(Ids(m_other), committed);
+        EXPECT_TRUE(engine::VerifyTable(m_other.Handle(), true).empty());
+    }
 }
 
 TEST_F(WinStoreTest, RebuildRenumbersInDataFileOrder)
