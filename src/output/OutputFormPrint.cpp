@@ -66,12 +66,16 @@ void TOutputForm::Print()
         if (m_showHint)
             m_showHint("Printing Report");
         const bool changed = ReportChanged();
+        int printed = 0;
         {
             TPrintForm form(*pages, printer.Printer(), firstPage, lastPage, request->collate, request->copies, this);
             form.exec();
+            printed = form.PagesPrinted();
         }
         SetReportChanged(changed);
-        printer.Submit();
+        // Cancelled before the first page: no job (an empty document would print a blank sheet).
+        if (printed > 0)
+            printer.Submit();
     } catch (const std::exception& error) {
         ReportError(error);
     }
