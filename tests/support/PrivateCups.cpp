@@ -225,9 +225,13 @@ PrivateCups::PrivateCups() : m_socket(m_dir.File("cups.sock"))
                                                       "<Policy default>\n  JobPrivateAccess all\n"
                                                       "  JobPrivateValues none\n  <Limit All>\n"
                                                       "    Order deny,allow\n  </Limit>\n</Policy>\n");
+    // A test that is killed takes its server with it.
+    ProcessOptions serverOptions;
+    serverOptions.endsWithTest = true;
     m_cupsd = std::make_unique<RunningProcess>(
-        serverCopy, std::vector<std::string>{"-f", "-c", m_dir.File("conf/cupsd.conf"), "-s",
-                                        m_dir.File("conf/cups-files.conf")});
+        serverCopy,
+        std::vector<std::string>{"-f", "-c", m_dir.File("conf/cupsd.conf"), "-s", m_dir.File("conf/cups-files.conf")},
+        serverOptions);
     for (int i = 0; i < 100; ++i) {
         if (RunTool("lpstat", {"-r"}).find("scheduler is running") != std::string::npos)
             return;

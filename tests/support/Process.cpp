@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +55,8 @@ int Spawn(const std::string& program, const std::vector<std::string>& arguments,
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        if (options.endsWithTest)
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -26,6 +26,7 @@ struct ProcessOptions {
     std::string input;                              // written to standard input, then closed
     double timeoutSeconds = 60;
     std::string outputFile;                         // RunningProcess: standard output goes here
+    bool endsWithTest = false;                      // SIGTERM when the test process ends, killed or not
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
