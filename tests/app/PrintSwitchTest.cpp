@@ -68,11 +68,13 @@ TEST(PrintSwitch, BasicReportsOfEveryRespondentGoToThePrinter)
         ProcessOptions x;
         x.environment = {{"DISPLAY", display.Name()}};
         bool seen = false;
+        int goneChecks = 0; // the dialog counts as gone when two looks in a row do not find it
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             const auto shown =
                 RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}, x);
-            if (shown.exitCode != 0 && seen)
+            goneChecks = shown.exitCode != 0 && seen ? goneChecks + 1 : 0;
+            if (goneChecks == 2)
                 return true;
             if (shown.exitCode == 0) {
                 seen = true;
@@ -86,7 +88,11 @@ TEST(PrintSwitch, BasicReportsOfEveryRespondentGoToThePrinter)
     ASSERT_TRUE(pressEnterIn("Talvex ZEB for Windows")) << "no About box";
     ASSERT_TRUE(pressEnterIn("Information")) << "no count of the reports";
     int exitCode = -1;
-    ASSERT_TRUE(program.WaitExit(30, exitCode)) << "the program did not close after its switches";
+    ProcessOptions x;
+    x.environment = {{"DISPLAY", display.Name()}};
+    ASSERT_TRUE(program.WaitExit(30, exitCode))
+        << "the program did not close after its switches; its windows: "
+        << RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"}, x).out;
     EXPECT_EQ(exitCode, 0);
 
     const std::vector<PrivateCups::Job> jobs = cups.WaitForJobs();
