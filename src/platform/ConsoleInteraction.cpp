@@ -1,5 +1,6 @@
 #include "ConsoleInteraction.h"
 
+#include "platform/Clock.h"
 #include "platform/FileRoutines.h"
 
 #include <ostream>
@@ -30,6 +31,15 @@ bool IsQuestion(unsigned buttons)
     return (answers & (answers - 1)) != 0;
 }
 
+// The store's question about a lock held elsewhere: an error box that offers to try again.
+bool IsRetryQuestion(const MessageRequest& request)
+{
+    return request.type == MessageType::Error && (request.buttons & ButtonYes) && (request.buttons & ButtonNo);
+}
+
+// A pause this long between two askings means the first wait ended and a new one began.
+constexpr std::time_t NewWaitAfter = 10;
+
 } // namespace
 
 std::string MessageLine(const MessageRequest& request)
@@ -45,6 +55,18 @@ ConsoleInteraction::ConsoleInteraction(std::ostream& out) : m_out(out) {}
 
 MessageResult ConsoleInteraction::ShowMessage(const MessageRequest& request)
 {
+    if (IsRetryQuestion(request)) {
+        if (KeepWaiting(request.text)) {
+            m_out << MessageLine(request) << " (answered Yes)" << std::endl;
+            return MessageResult::Yes;
+        }
+        m_out << MessageLine(request) << " (answered No: no workstation let go within " << LockWait << " s)"
+              << std::endl;
+        ++m_errors;
+        if (m_errorHook)
+            m_errorHook();
+        return MessageResult::No;
+    }
     const MessageResult answer = DefaultResult(request.buttons);
     m_out << MessageLine(request);
     if (IsQuestion(request.buttons))
@@ -56,6 +78,20 @@ MessageResult ConsoleInteraction::ShowMessage(const MessageRequest& request)
             m_errorHook();
     }
     return answer;
+}
+
+bool ConsoleInteraction::KeepWaiting(const std::string& question)
+{
+    const std::time_t now = CurrentClock().Now();
+    if (question != m_waitQuestion || now - m_lastAsked > NewWaitAfter) {
+        m_waitQuestion = question;
+        m_waitSince = now;
+    }
+    m_lastAsked = now;
+    if (now - m_waitSince < LockWait)
+        return true;
+    m_waitQuestion.clear();
+    return false;
 }
 
 std::optional<std::string> ConsoleInteraction::ChooseFile(const FileRequest& request)

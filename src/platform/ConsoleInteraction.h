@@ -7,16 +7,26 @@
 // dialog would accept with Enter: a save dialog its proposed name in its folder, an open dialog
 // nothing. Each error message is handed to the error hook, which is how an unattended run learns
 // that it failed.
+//
+// The store's "Try again?" about a lock that another workstation holds is an error box with Yes
+// and No. Nobody can wait here for ever, and a lock that is let go soon is no failure: it is
+// answered Yes, and is no error, until the same question has been coming back for LockWait
+// seconds; then it is answered No (the operation ends) and that is an error. The question comes
+// back every few seconds while the store retries, so a longer pause starts a new wait.
 
 #include "platform/Interaction.h"
 
+#include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace zeb {
 
 class ConsoleInteraction : public Interaction {
 public:
+    static constexpr std::time_t LockWait = 30;
+
     explicit ConsoleInteraction(std::ostream& out);
 
     // Called after each error message has been written.
@@ -28,9 +38,15 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& folder) override;
 
 private:
+    // Whether to go on waiting for the lock this "Try again?" is about.
+    bool KeepWaiting(const std::string& question);
+
     std::ostream& m_out;
     std::function<void()> m_errorHook;
     int m_errors = 0;
+    std::string m_waitQuestion;
+    std::time_t m_waitSince = 0;
+    std::time_t m_lastAsked = 0;
 };
 
 // The line a message is written as (without the line end).

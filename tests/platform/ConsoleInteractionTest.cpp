@@ -3,6 +3,8 @@
 
 #include "platform/ConsoleInteraction.h"
 
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -53,6 +55,40 @@ TEST(ConsoleInteraction, EachErrorReachesTheHook)
     console.ShowMessage({MessageType::Error, "broken again", ButtonOk, 0, {}});
     EXPECT_EQ(hooked, 2);
     EXPECT_EQ(console.Errors(), 2);
+}
+
+// A lock another workstation holds is waited for, without counting as a failure, until the same
+// "Try again?" has been coming back for the wait limit; then the run gives up with an error.
+TEST(ConsoleInteraction, LockQuestionsAreAnsweredYesUntilTheWaitRunsOut)
+{
+    FixedClock clock(1'000'000);
+    SetClock(&clock);
+    std::ostringstream out;
+    ConsoleInteraction console(out);
+    int hooked = 0;
+    console.SetErrorHook([&hooked] { ++hooked; });
+    const MessageRequest locked{MessageType::Error, "DB.DAT is locked by another workstation. Try again?",
+                                ButtonYes | ButtonNo | ButtonHelp, 2533, {}};
+
+    // One wait that ends in time, then a new one after a pause: both start their own limit.
+    for (int second = 0; second < ConsoleInteraction::LockWait; second += 3) {
+        clock.Set(1'000'000 + second);
+        EXPECT_EQ(console.ShowMessage(locked), MessageResult::Yes) << second;
+    }
+    clock.Set(1'000'000 + 100);
+    EXPECT_EQ(console.ShowMessage(locked), MessageResult::Yes);
+    EXPECT_EQ(hooked, 0);
+
+    // The second wait runs out.
+    for (int second = 3; second < ConsoleInteraction::LockWait; second += 3) {
+        clock.Set(1'000'000 + 100 + second);
+        EXPECT_EQ(console.ShowMessage(locked), MessageResult::Yes) << second;
+    }
+    clock.Set(1'000'000 + 100 + ConsoleInteraction::LockWait);
+    EXPECT_EQ(console.ShowMessage(locked), MessageResult::No);
+    EXPECT_EQ(hooked, 1);
+    EXPECT_NE(out.str().find("Try again? (answered No: no workstation let go within 30 s)\n"), std::string::npos);
+    SetClock(nullptr);
 }
 
 TEST(ConsoleInteraction, FileChoicesTakeWhatEnterWouldAccept)
