@@ -11,20 +11,31 @@
 //   BM_BasicReportsAppendedToTheWindow  200 Basic reports run into one visible Output window;
 //                                       the last 10 against the first 10 shows whether
 //                                       appending slows down as the document grows
+//   BM_DevelopmentReportsToPdfPageWriterOnly
+//                                       the longest report (15 pages with the figure) for the
+//                                       first 200 of those respondents, beside the Basic report
+//   BM_DevelopmentReportsAppendedToTheWindow
+//                                       30 Development reports run into one Output window,
+//                                       each with its own copy of the figure
 //
 // Goals: the run adds at most 30 percent to the page writer alone; the last 10 window reports
-// take at most 1.2 times the first 10.
+// take at most 1.2 times the first 10. The Development report's milliseconds per report are
+// printed beside the Basic report's.
+//
+// The figure is opened by its bare name, as the program does from its own folder: the benchmark
+// runs in its folder, build/bin, where the build paints FIGURE.BMP.
 
 #include "StoreWalk.h"
 
-#include "reports/BasicReportHandler.h"
 #include "reports/ReportRun.h"
+#include "reports/ReportTypes.h"
 
 #include "output/OutputForm.h"
 
 #include "model/RespData.h"
 #include "model/ZEBScoreResp.h"
 #include "platform/Defaults.h"
+#include "platform/FileRoutines.h"
 #include "platform/Interaction.h"
 #include "store/ZEBStore.h"
 
@@ -34,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include <chrono>
 #include <ctime>
@@ -49,6 +61,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int PdfReports = 1000;
 constexpr int WindowReports = 200;
+constexpr int DevelopmentPdfReports = 200;
+constexpr int DevelopmentWindowReports = 30;
 constexpr int Sample = 10;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -134,19 +148,20 @@ void BM_BasicReportsToPdfThroughTheRun(benchmark::State& state)
     }
 }
 
-void BM_BasicReportsToPdfPageWriterOnly(benchmark::State& state)
+// The first `reports` respondents of the PDF database written by the page writer alone, one
+// PDF file each, from records read and scored before the clock starts.
+void ReportsToPdfPageWriterOnly(benchmark::State& state, int32_t type, int reports)
 {
     Database& db = PdfDatabase();
     const std::string out = bench::BenchFolder::Path();
-    // The same respondents, read and scored before the clock starts.
     struct Scored {
         TRespData record;
         TZEBScoreResp scores;
     };
     std::vector<std::unique_ptr<Scored>> scored;
-    for (const std::string& key : db.keys) {
+    for (int i = 0; i < reports; ++i) {
         auto item = std::make_unique<Scored>();
-        db.store.ReadPastLock(item->record, db.store.Find(key));
+        db.store.ReadPastLock(item->record, db.store.Find(db.keys[static_cast<size_t>(i)]));
         item->scores.Attach(item->record);
         item->scores.Score();
         scored.push_back(std::move(item));
@@ -154,17 +169,27 @@ void BM_BasicReportsToPdfPageWriterOnly(benchmark::State& state)
     for (auto _ : state) {
         output::TOutputForm form;
         Prepare(form);
-        TBasicReportHandler handler(form);
+        const std::unique_ptr<TReportHandler> handler = CreateReportHandler(type, form);
         int n = 0;
         for (auto& item : scored) {
-            handler.Attach(item->record, item->scores, Settings());
-            handler.SetDestination(2);
+            handler->Attach(item->record, item->scores, Settings());
+            handler->SetDestination(2);
             form.SetDestination(2);
-            form.PrepareOutput(&handler);
+            form.PrepareOutput(handler.get());
             form.SetPDFFileName(out + "/Alone_" + std::to_string(++n) + ".pdf");
             form.RunPageReport();
         }
     }
+}
+
+void BM_BasicReportsToPdfPageWriterOnly(benchmark::State& state)
+{
+    ReportsToPdfPageWriterOnly(state, ReportType::Basic, PdfReports);
+}
+
+void BM_DevelopmentReportsToPdfPageWriterOnly(benchmark::State& state)
+{
+    ReportsToPdfPageWriterOnly(state, ReportType::Development, DevelopmentPdfReports);
 }
 
 struct WindowFigures {
@@ -172,11 +197,14 @@ struct WindowFigures {
     double last10 = 0;
     double first10Cpu = 0;
     double last10Cpu = 0;
-} g_window;
+};
+WindowFigures g_window;
+WindowFigures g_developmentWindow;
 
-void BM_BasicReportsAppendedToTheWindow(benchmark::State& state)
+// `reports` reports of one type run into one visible Output window.
+void ReportsAppendedToTheWindow(benchmark::State& state, int32_t type, int reports, WindowFigures& figures)
 {
-    Database db("WINDOW.DAT", WindowReports);
+    Database db(type == ReportType::Basic ? "WINDOW.DAT" : "DEVWINDOW.DAT", reports);
     Unattended ui;
     ScopedInteraction scoped(ui);
     for (auto _ : state) {
@@ -198,11 +226,11 @@ void BM_BasicReportsAppendedToTheWindow(benchmark::State& state)
             }
         };
         ReportRunRequest request;
-        request.type = 2;
+        request.type = type;
         request.runAll = true;
         request.destination = 0;
         RunReports(form, walk, request);
-        if (times.size() != static_cast<size_t>(WindowReports)) {
+        if (times.size() != static_cast<size_t>(reports)) {
             state.SkipWithError("not every report was written");
             return;
         }
@@ -212,19 +240,31 @@ void BM_BasicReportsAppendedToTheWindow(benchmark::State& state)
                 sum += values[i];
             return sum / Sample;
         };
-        const size_t last = WindowReports - Sample;
-        g_window.first10 = mean(times, 0);
-        g_window.last10 = mean(times, last);
-        g_window.first10Cpu = mean(cpuTimes, 0);
-        g_window.last10Cpu = mean(cpuTimes, last);
-        state.counters["ratio"] = g_window.last10 / g_window.first10;
-        state.counters["cpu_ratio"] = g_window.last10Cpu / g_window.first10Cpu;
+        const size_t last = static_cast<size_t>(reports - Sample);
+        figures.first10 = mean(times, 0);
+        figures.last10 = mean(times, last);
+        figures.first10Cpu = mean(cpuTimes, 0);
+        figures.last10Cpu = mean(cpuTimes, last);
+        state.counters["ratio"] = figures.last10 / figures.first10;
+        state.counters["cpu_ratio"] = figures.last10Cpu / figures.first10Cpu;
     }
+}
+
+void BM_BasicReportsAppendedToTheWindow(benchmark::State& state)
+{
+    ReportsAppendedToTheWindow(state, ReportType::Basic, WindowReports, g_window);
+}
+
+void BM_DevelopmentReportsAppendedToTheWindow(benchmark::State& state)
+{
+    ReportsAppendedToTheWindow(state, ReportType::Development, DevelopmentWindowReports, g_developmentWindow);
 }
 
 BENCHMARK(BM_BasicReportsToPdfPageWriterOnly)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BasicReportsToPdfThroughTheRun)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BasicReportsAppendedToTheWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DevelopmentReportsToPdfPageWriterOnly)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DevelopmentReportsAppendedToTheWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -233,6 +273,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's folder, where the Development report finds its figure.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (!zeb::FileExists("FIGURE.BMP")) {
+        std::fprintf(stderr, "report_bench: FIGURE.BMP is missing beside the benchmark; build the zeb_figure target\n");
+        return 1;
+    }
     zeb::bench::TimesReporter reporter;
     if (!zeb::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
@@ -254,6 +300,20 @@ int main(int argc, char** argv)
         std::printf("  last %d:                    %7.2f  %7.2f\n", Sample, g_window.last10, g_window.last10Cpu);
         std::printf("  ratio (last / first):       %7.2f  %7.2f   (goal: at most 1.2)\n", g_window.last10 / g_window.first10,
                     g_window.last10Cpu / g_window.first10Cpu);
+    }
+    const double development = reporter.RealTime("BM_DevelopmentReportsToPdfPageWriterOnly");
+    const double developmentCpu = reporter.CpuTime("BM_DevelopmentReportsToPdfPageWriterOnly");
+    if (zeb::bench::BothMeasured(development, alone) && zeb::bench::BothMeasured(developmentCpu, aloneCpu)) {
+        std::printf("Development reports beside Basic reports (ms/report, elapsed and processor):\n");
+        std::printf("  to PDF, page writer alone:  %7.2f  %7.2f   (Basic %.2f  %.2f; %d reports)\n",
+                    development / DevelopmentPdfReports, developmentCpu / DevelopmentPdfReports, alone / PdfReports,
+                    aloneCpu / PdfReports, DevelopmentPdfReports);
+    }
+    if (g_developmentWindow.first10 > 0 && g_window.first10 > 0) {
+        std::printf("  to the Output window:       %7.2f  %7.2f   (Basic %.2f  %.2f; first %d of each, last %d / "
+                    "first %d %.2f)\n",
+                    g_developmentWindow.first10, g_developmentWindow.first10Cpu, g_window.first10, g_window.first10Cpu,
+                    Sample, Sample, Sample, g_developmentWindow.last10 / g_developmentWindow.first10);
     }
     return 0;
 }
