@@ -12,11 +12,11 @@
 #include "platform/Interaction.h"
 #include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
+#include "ui/WaitCursor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -83,12 +83,6 @@ std::optional<PageMargins> InsertDocumentFile(const std::string& name, QTextCurs
     InsertTextFile(name, cursor, textFormat);
     return std::nullopt;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

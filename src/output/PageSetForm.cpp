@@ -4,7 +4,9 @@
 #include "output/Printers.h"
 
 #include "ui/ActionPanel.h"
+#include "ui/DialogHints.h"
 #include "ui/Idle.h"
+#include "ui/WaitCursor.h"
 
 #include "platform/StringRoutines.h"
 
@@ -13,7 +15,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,20 +28,6 @@ namespace zeb::output {
 namespace {
 
 // The hourglass while the printing system is asked.
-class Hourglass {
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
-void SetHintText(QWidget* widget, const QString& hint)
-{
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
-}
-
 // Margins show in fixed notation with two decimals, in the user's number format.
 QString MarginText(float inches)
 {
@@ -151,7 +138,7 @@ QWidget* TPageSetForm::BuildPaperGroup()
     form->addRow("&Copies", m_copies);
     m_bin = new QComboBox(group);
     m_bin->setMinimumContentsLength(18);
-    SetHintText(m_bin, "First page paper tray");
+    SetHint(m_bin, "First page paper tray");
     form->addRow("Paper B&in", m_bin);
     m_orientation = new QComboBox(group);
     m_orientation->addItems({"Portrait", "Landscape"});
@@ -186,9 +173,9 @@ QWidget* TPageSetForm::BuildActionPanel()
     m_actionPanel = new TActionPanel(this);
     m_actionPanel->SetHeading("Save changes?");
     m_yes = m_actionPanel->AddButton("&Yes");
-    SetHintText(m_yes, "Save changes");
+    SetHint(m_yes, "Save changes");
     m_no = m_actionPanel->AddButton("&No");
-    SetHintText(m_no, "Exit without saving changes");
+    SetHint(m_no, "Exit without saving changes");
     connect(m_yes, &QPushButton::clicked, this, [this] {
         Save();
         accept();
@@ -200,7 +187,7 @@ QWidget* TPageSetForm::BuildActionPanel()
 
 void TPageSetForm::Fill()
 {
-    Hourglass hourglass;
+    WaitCursor wait;
     m_top->setText(MarginText(m_settings.TopMargin));
     m_bottom->setText(MarginText(m_settings.BottomMargin));
     m_left->setText(MarginText(m_settings.LeftMargin));
@@ -228,7 +215,7 @@ void TPageSetForm::Fill()
 
 void TPageSetForm::PrinterChanged()
 {
-    Hourglass hourglass;
+    WaitCursor wait;
     const std::string printer = ToUtf8(m_printer->currentText());
     m_papers = PrinterPapers(printer);
     m_bins = PrinterBins(printer);

@@ -1,7 +1,7 @@
 #include "reports/ReportForm.h"
 
 #include "reports/ReportHandler.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "reports/dialogs/ProcessPanel.h"
 #include "reports/dialogs/RespondentPanel.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "reports/dialogs/ConfirmForm.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "reports/dialogs/ReportTypeForm.h"
 #include "ui/ActionPanel.h"
 #include "ui/CommandBoundary.h"

@@ -4,7 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "store/Export.h"
 #include "store/ImportExport.h"
 #include "ui/ActionPanel.h"

@@ -2,7 +2,7 @@
 
 #include "model/ScaleValues.h"
 #include "platform/Interaction.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/ActionPanel.h"
 #include "windows/ResponseChoice.h"
 #include "windows/ResponseEdit.h"

@@ -3,7 +3,7 @@
 #include "platform/HelpContexts.h"
 #include "platform/Interaction.h"
 #include "platform/ZebError.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/ActionPanel.h"
 #include "ui/ErrorDisplay.h"
 #include "ui/FEdit.h"

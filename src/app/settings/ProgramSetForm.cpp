@@ -3,7 +3,7 @@
 #include "FolderButton.h"
 
 #include "platform/HelpContexts.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/FEdit.h"
 
 #include <QCheckBox>

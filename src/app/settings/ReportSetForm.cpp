@@ -3,7 +3,7 @@
 #include "LanguagePanel.h"
 
 #include "platform/HelpContexts.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/FEdit.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "SettingsEdit.h"
 
 #include "ui/ActionPanel.h"
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/FontConversion.h"
 #include "ui/Idle.h"
 #include "ui/SectionPanel.h"

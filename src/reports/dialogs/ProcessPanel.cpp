@@ -1,6 +1,6 @@
 #include "reports/dialogs/ProcessPanel.h"
 
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 #include "ui/ActionPanel.h"
 
 #include <QLabel>

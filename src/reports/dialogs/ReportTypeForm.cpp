@@ -1,6 +1,6 @@
 #include "reports/dialogs/ReportTypeForm.h"
 
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

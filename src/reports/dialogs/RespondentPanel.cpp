@@ -1,6 +1,6 @@
 #include "reports/dialogs/RespondentPanel.h"
 
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 
 #include "model/RespData.h"
 #include "platform/Cp1252.h"

@@ -1,4 +1,4 @@
-#include "reports/dialogs/DialogHints.h"
+#include "ui/DialogHints.h"
 
 #include <QWidget>
 
