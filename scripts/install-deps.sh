@@ -11,10 +11,11 @@ packages=(
   fonts-liberation2 fontconfig
   libcups2-dev
   poppler-utils qpdf xvfb xauth
-  openbox xdotool x11-apps imagemagick
+  openbox xdotool x11-apps x11-utils imagemagick
   libreoffice-writer-nogui
   cups cups-client printer-driver-cups-pdf
   dbus-daemon libxcb-screensaver0-dev
+  python3 desktop-file-utils
 )
 
 missing=()

@@ -95,6 +95,8 @@ TResponseEditForm::TResponseEditForm(QWidget* parent) : QDialog(parent)
            cellsHolder->height() + frame + scrollBar + 30);
 
     SetChoices(TResponseChoice::Standard);
+    // The editor opens with item 1 taking the keys, so that answers can be typed at once.
+    m_cells[0]->setFocus();
     m_idle = std::make_unique<ScopedIdleHandler>([this] { return IdlePass(); });
 }
 

@@ -452,6 +452,17 @@ private slots:
         QVERIFY(editor.YesButton()->isEnabled());
     }
 
+    // The paper sheet is typed from its first answer on: the first key typed is item 1's.
+    void EditorOpensReadyForTheFirstAnswer()
+    {
+        TResponseEditForm editor;
+        editor.LoadResponses(std::string(96, '*'));
+        ShowActive(editor);
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_4);
+        QCOMPARE(editor.GetResponses().substr(0, 2), std::string("4*"));
+    }
+
     void ResponsesLoadAndComeBack()
     {
         TResponseEditForm editor;
