@@ -26,11 +26,13 @@
 #include "ui/QtDisplayMetrics.h"
 #include "ui/SingleInstance.h"
 
+#include <QDir>
 #include <QLocale>
 
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace zeb {
 
@@ -52,6 +54,20 @@ void QuietPlatformMessages(QtMsgType type, const QMessageLogContext& context, co
         return;
     if (g_qtMessages)
         g_qtMessages(type, context, text);
+}
+
+// An empty folder setting names the program's folder, the current one, which on the program's
+// original platform was the user's to write. Installed by the package it belongs to the system:
+// the user's home folder stands in, so that backup files, and databases and reports named
+// without a folder, go where the user may write.
+void HomeForEmptyFoldersOfAnInstalledProgram(TDefaults& settings)
+{
+    if (access(".", W_OK) == 0)
+        return;
+    const std::string home = QDir::homePath().toStdString();
+    for (std::string* folder : {&settings.DataDir, &settings.ImportDir, &settings.OutputDir})
+        if (folder->empty())
+            *folder = home;
 }
 
 // One run of the program: its steps in their fixed order, each a function of its own.
@@ -112,6 +128,7 @@ void Session::LoadSettings()
     settings = TDefaults();
     settings.SetMaxMissingItems(10);
     settings.Load(SettingsFilePath());
+    HomeForEmptyFoldersOfAnInstalledProgram(settings);
 }
 
 // The security record, and the start password when one is asked for: anything but the right

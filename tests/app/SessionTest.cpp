@@ -13,8 +13,11 @@
 
 #include "TempDir.h"
 
+#include <QDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <filesystem>
@@ -139,6 +142,35 @@ private slots:
         // An untitled document is not added; the list kept from the file stays.
         QCOMPARE(Settings().OutputFiles[0], name);
         QCOMPARE(Settings().OutputFiles[1], std::string());
+    }
+
+    // Alt+D and Enter typed in one go choose D's button and confirm with it chosen; a key that
+    // two buttons share only moves between them.
+    void AccessKeysPressTheirButtonAtOnce()
+    {
+        QDialog dialog;
+        auto* basic = new QRadioButton("&Basic report");
+        auto* data = new QRadioButton("&Data report");
+        auto* first = new QRadioButton("&Shared");
+        auto* second = new QRadioButton("&Same key");
+        auto* ok = new QPushButton("OK");
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto* layout = new QVBoxLayout(&dialog);
+        for (QWidget* widget : std::initializer_list<QWidget*>{basic, data, first, second, ok})
+            layout->addWidget(widget);
+        basic->setChecked(true);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(first->hasFocus());
+        QVERIFY(basic->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(data->isChecked());
     }
 
     void EachSessionStartsFromTheDefaults()

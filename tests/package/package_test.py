@@ -178,6 +178,23 @@ class DebianPackage(unittest.TestCase):
         self.assertGreaterEqual(len(images.stdout.splitlines()), 3, "the report holds no picture:\n" + images.stdout)
         self.assertTrue(os.path.isfile(os.path.join(settings, "Talvex for Windows", "KORVAZEB.INI")))
 
+    def test_a_user_who_may_not_write_the_program_folder_works_in_their_home(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root can run the program as another user")
+        # The unpacked tree stands as dpkg would leave it: the user may read it, not write it.
+        os.chmod(self.scratch, 0o755)
+        home = os.path.join(self.scratch, "user-home")
+        os.makedirs(os.path.join(home, "ProgramData"))
+        for folder in (home, os.path.join(home, "ProgramData")):
+            os.chown(folder, 65534, 65534)
+        environment = dict(os.environ, HOME=home, ProgramData=os.path.join(home, "ProgramData"),
+                           QT_QPA_PLATFORM="offscreen")
+        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        zeb = run(as_user + [self.unpacked("usr/bin/zeb"), "/DNSTAFF", "/XA"], env=environment, cwd=home)
+        self.assertEqual(zeb.returncode, 0, zeb.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(home, "STAFF.DAT")), os.listdir(home))
+        self.assertFalse(os.path.exists(self.unpacked(os.path.join(PROGRAM_FOLDER, "STAFF.DAT"))))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
