@@ -23,7 +23,7 @@ ARTEFACTS = os.path.join(BUILD, "artefacts", "package")
 PROGRAM_FOLDER = "usr/lib/zeb"
 PROGRAMS = ["zeb", "zebdb", "zebadmin"]
 # What the program opens by its bare name from its own folder.
-CONTENT = ["FIGURE.BMP"]
+CONTENT = ["FIGURE.BMP", "ZEBADMIN.USA", "ZEBADMIN.CDN"]
 
 
 def run(arguments, **options):
