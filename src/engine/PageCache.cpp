@@ -81,7 +81,16 @@ void PageCache::Tagged(PageBuffer* buffer, TableState& table, int keyNumber, int
     buffer->table = &table;
     buffer->keyNumber = keyNumber;
     buffer->page = page;
+    buffer->generation = table.Key(keyNumber).cacheGeneration;
     m_tags[Tag{&table, keyNumber, page}] = buffer;
+}
+
+bool PageCache::Current(PageBuffer* buffer, const TableState& table)
+{
+    if (buffer->generation == table.keys[static_cast<size_t>(buffer->keyNumber - 1)].cacheGeneration)
+        return true;
+    Emptied(buffer);
+    return false;
 }
 
 void PageCache::Emptied(PageBuffer* buffer)
@@ -100,10 +109,12 @@ PageBuffer* PageCache::Peek(const TableState& table, int keyNumber, int32_t page
     int looked = 0;
     for (PageBuffer* buffer = m_newest; buffer && looked < 2; buffer = buffer->older, ++looked) {
         if (buffer->table == &table && buffer->page == page && buffer->keyNumber == keyNumber)
-            return buffer;
+            return Current(buffer, table) ? buffer : nullptr;
     }
     auto it = m_tags.find(Tag{&table, keyNumber, page});
-    return it == m_tags.end() ? nullptr : it->second;
+    if (it == m_tags.end())
+        return nullptr;
+    return Current(it->second, table) ? it->second : nullptr;
 }
 
 void PageCache::MarkDirty(PageBuffer& buffer)
@@ -225,11 +236,19 @@ void PageCache::DropTable(const TableState& table)
     }
 }
 
-void PageCache::DropKey(const TableState& table, int keyNumber)
+void PageCache::DropKey(TableState& table, int keyNumber)
 {
-    for (const auto& buffer : m_buffers) {
+    ++table.Key(keyNumber).cacheGeneration;
+    // A changed page of the key is forgotten too, never written later.
+    for (PageBuffer* buffer : m_dirty) {
         if (buffer->table == &table && buffer->keyNumber == keyNumber)
-            Emptied(buffer.get());
+            buffer->dirty = false;
+    }
+    if (m_dirtyListLost) {
+        for (const auto& buffer : m_buffers) {
+            if (buffer->table == &table && buffer->keyNumber == keyNumber)
+                buffer->dirty = false;
+        }
     }
 }
 

@@ -33,6 +33,7 @@ struct PageBuffer {
     TableState* table = nullptr;
     int keyNumber = 0;
     int32_t page = 0;
+    uint64_t generation = 0; // the key's cache generation when the page was read
     // Neighbours in the ring (more and less recently used); the cache keeps them.
     PageBuffer* newer = nullptr;
     PageBuffer* older = nullptr;
@@ -89,9 +90,10 @@ public:
 
     // Writes every dirty buffer of the table. Stops at the first failure.
     bool WriteTable(TableState& table);
-    // Forgets the table's buffers (or one key's) without writing them.
+    // Forgets the table's buffers (or one key's) without writing them. Forgetting a key's costs
+    // nothing: its generation moves on, and its buffers are taken for empty when next met.
     void DropTable(const TableState& table);
-    void DropKey(const TableState& table, int keyNumber);
+    void DropKey(TableState& table, int keyNumber);
 
     // For tests and the integrity checks: the buffers in use, in ring order.
     std::vector<PageBuffer*> Ring() const;
@@ -111,6 +113,8 @@ private:
         }
     };
 
+    // The buffer holds the key's current generation (else it is emptied).
+    bool Current(PageBuffer* buffer, const TableState& table);
     PageBuffer* TakeVictim();
     PageBuffer* NewBuffer();
     void Tagged(PageBuffer* buffer, TableState& table, int keyNumber, int32_t page);

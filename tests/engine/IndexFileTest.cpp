@@ -1,7 +1,10 @@
 #include "engine/Engine.h"
+#include "engine/EngineState.h"
 #include "engine/EngineStatus.h"
 #include "engine/FileLayer.h"
 #include "engine/IndexFile.h"
+#include "engine/PageCache.h"
+#include "engine/TableState.h"
 
 #include "EngineFixture.h"
 #include "TableExaminer.h"
@@ -200,6 +203,84 @@ TEST_F(IndexFileTest, DamagedPageFreeChainIsReportedNotFollowed)
         Close(table);
         EXPECT_EQ(ReadFileBytes(IndexFile()), damaged) << "nothing may be written";
     }
+}
+
+// What a station does when another one changed a key: the key's cached pages are forgotten and
+// its header read again. Its own changed pages of that key (only a failed commit leaves any)
+// must then never reach the file, none of the forgotten pages may be handed out again, and the
+// other key's changes go on to be written as usual.
+TEST_F(IndexFileTest, AForgottenKeyIsReadAgainAndItsChangedPagesAreNeverWritten)
+{
+    EngineExit();
+    EngineInit(SingleUserMode, 64); // room for every page of both keys
+    ASSERT_TRUE(Status().ok);
+    CreateTable(Table(), 30, {{5, false}, {5, false}});
+    const std::string record = Record(30, 'r');
+    TableHandle table = Open();
+    for (int i = 1; i <= 300; ++i) {
+        int32_t number = AddRecord(table, record.data());
+        AddKey(table, 1, number, Id(i));
+        AddKey(table, 2, number, Id(i));
+        ASSERT_TRUE(Status().ok) << i << ": " << Code();
+        if (i == 200) {
+            Close(table); // the first 200 are on disk
+            table = Open();
+        }
+    }
+    // Key 1 loses its first 50 entries as well: pages merge and go to the free chain.
+    for (int i = 1; i <= 50; ++i)
+        DeleteKey(table, 1, i, Id(i));
+    ASSERT_TRUE(Status().ok) << Code();
+    const int32_t rows = table->rowsPresent;
+    bool dirtyPagesOfKey1 = false;
+    for (const PageBuffer* buffer : Cache().Ring())
+        dirtyPagesOfKey1 |= buffer->table == table && buffer->keyNumber == 1 && buffer->dirty;
+    ASSERT_TRUE(dirtyPagesOfKey1);
+
+    Cache().DropKey(*table, 1);
+    ASSERT_TRUE(RereadKeyHeader(*table, 1));
+    for (const PageBuffer* buffer : Cache().Ring())
+        EXPECT_FALSE(buffer->dirty && buffer->table == table && buffer->keyNumber == 1) << "page " << buffer->page;
+    int key2Cached = 0;
+    for (int32_t page = 1; page <= rows; ++page) {
+        EXPECT_EQ(Cache().Peek(*table, 1, page), nullptr) << "page " << page;
+        key2Cached += Cache().Peek(*table, 2, page) != nullptr;
+    }
+    EXPECT_GT(key2Cached, 0) << "only the forgotten key's pages go";
+
+    // Key 1 is as the file has it; its next changes are written again.
+    auto keys = [&](int keyNumber) {
+        std::vector<KeyEntry> entries;
+        ResetKeyCursor(table, keyNumber);
+        for (;;) {
+            KeyEntry entry;
+            NextKey(table, keyNumber, entry.record, entry.key);
+            if (!Status().ok)
+                break;
+            entries.push_back(entry);
+        }
+        return entries;
+    };
+    std::vector<KeyEntry> expected1;
+    std::vector<KeyEntry> expected2;
+    for (int i = 1; i <= 300; ++i) {
+        if (i <= 200)
+            expected1.push_back({Id(i), i});
+        expected2.push_back({Id(i), i});
+    }
+    EXPECT_EQ(keys(1), expected1);
+    for (int i = 301; i <= 310; ++i) {
+        AddKey(table, 1, i - 300, Id(i));
+        expected1.push_back({Id(i), i - 300});
+    }
+    ASSERT_TRUE(Status().ok) << Code();
+    Close(table);
+
+    std::vector<KeyReport> onDisk = ExamineIndexFile(IndexFile(), 2);
+    EXPECT_TRUE(onDisk[0].problems.empty()) << onDisk[0].problems.front();
+    EXPECT_TRUE(onDisk[1].problems.empty()) << onDisk[1].problems.front();
+    EXPECT_EQ(onDisk[0].entries, expected1);
+    EXPECT_EQ(onDisk[1].entries, expected2);
 }
 
 } // namespace
