@@ -48,15 +48,25 @@ std::string Cp1252ToUtf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char byte : text) {
-        if (byte < 0x80)
-            out += static_cast<char>(byte);
-        else if (byte < 0xA0)
-            AppendUtf8(out, HighControls[byte - 0x80]);
-        else
-            AppendUtf8(out, byte);
-    }
+    AppendCp1252AsUtf8(out, text);
     return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of plain ASCII, most of any text, go over in one piece.
+        std::size_t plain = i;
+        while (plain < text.size() && static_cast<unsigned char>(text[plain]) < 0x80)
+            ++plain;
+        out.append(text, i, plain - i);
+        if (plain == text.size())
+            break;
+        const auto byte = static_cast<unsigned char>(text[plain]);
+        AppendUtf8(out, byte < 0xA0 ? HighControls[byte - 0x80] : byte);
+        i = plain + 1;
+    }
 }
 
 std::string Utf8ToCp1252(const std::string& text)

@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zeb {
 
 std::string Cp1252ToUtf8(const std::string& text);
+// The same, appended to `out` (no string of its own: for long runs of lines).
+void AppendCp1252AsUtf8(std::string& out, std::string_view text);
 std::string Utf8ToCp1252(const std::string& text);
 // The same, counting in `unconverted` the characters that became "?" (a "?" of the text itself
 // is not counted).

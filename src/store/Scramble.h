@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace zeb {
@@ -56,11 +57,24 @@ constexpr bool IsInvolutionWithoutFixedPoints(const std::array<std::uint8_t, 256
 inline constexpr std::array<std::uint8_t, 256> ScrambleMap = detail::MakeScrambleMap();
 static_assert(detail::IsInvolutionWithoutFixedPoints(ScrambleMap));
 
-// Scrambles (or unscrambles) bytes 4.. of the record in place.
+// Scrambles (or unscrambles) bytes 4.. of the record in place. Every record read or written
+// passes here, so it goes eight bytes at a time: one load and one store a word instead of one a
+// byte (the byte loop the compiler makes of the plain form stalls on its own stores).
 inline void Scramble(std::span<std::uint8_t> record)
 {
-    for (std::size_t i = ScrambleStart; i < record.size(); ++i)
-        record[i] = ScrambleMap[record[i]];
+    std::uint8_t* bytes = record.data();
+    const std::size_t size = record.size();
+    std::size_t i = ScrambleStart;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        std::uint64_t mapped = 0;
+        for (int b = 0; b < 64; b += 8)
+            mapped |= std::uint64_t{ScrambleMap[(word >> b) & 0xFF]} << b;
+        std::memcpy(bytes + i, &mapped, 8);
+    }
+    for (; i < size; ++i)
+        bytes[i] = ScrambleMap[bytes[i]];
 }
 
 } // namespace zeb

@@ -42,6 +42,9 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
     EXPECT_EQ(Cp1252ToUtf8("\x95"), "\xE2\x80\xA2"); // the report bullet
     EXPECT_EQ(Cp1252ToUtf8("O'N\xE9il"), "O'N\xC3\xA9il");
+    std::string line = "00017  ";
+    AppendCp1252AsUtf8(line, "\x80 M\xFCller\x9F");
+    EXPECT_EQ(line, "00017  \xE2\x82\xAC M\xC3\xBCller\xC5\xB8") << "appended after what the line holds";
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");
     EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");
 }

@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zeb::zebdb {
 namespace {
@@ -32,6 +33,19 @@ namespace {
 std::string Text(std::string_view recordText) { return Cp1252ToUtf8(std::string(recordText)); }
 
 void Say(const std::string& text) { std::printf("%s\n", text.c_str()); }
+
+// Prints the respondent's list line: identifier, two spaces, list text. The two strings are
+// kept by the caller from line to line, so that a long list makes no string per line.
+void SayListLine(const std::string& id, const TRespData& respondent, std::string& line, std::string& recordText)
+{
+    recordText.clear();
+    respondent.AppendListText(recordText);
+    line.assign(id);
+    line += "  ";
+    AppendCp1252AsUtf8(line, recordText);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
 
 // Why `path` cannot be read as a file: empty when it can be. A folder is no missing file.
 std::string NotAFile(const std::string& path)
@@ -169,11 +183,13 @@ int Import(const CommandLine& line, ToolInteraction& tool)
     progress.Update(0, 0);
     int read = 0;
     // What is listed is stored, whatever happens next.
-    ImportBatches batches(store, tool, [&line](const std::vector<std::string>& ids, const std::vector<TRespData>& respondents) {
+    std::string listLine;
+    std::string recordText;
+    ImportBatches batches(store, tool, [&](const std::vector<std::string>& ids, const std::vector<TRespData>& respondents) {
         if (!line.verbose)
             return;
         for (std::size_t i = 0; i < ids.size(); ++i)
-            Say(ids[i] + "  " + Text(respondents[i].ListText()));
+            SayListLine(ids[i], respondents[i], listLine, recordText);
         std::fflush(stdout);
     });
     TRespData respondent;
@@ -277,8 +293,14 @@ int List(const CommandLine& line, ToolInteraction& tool)
 {
     TZEBStore store;
     OpenExisting(store, TZEBStore::DatabaseFileName(line.arguments[0]), tool, Use::Read);
-    ForEachRespondent(store, tool, [](const std::string& id, int32_t, TRespData& respondent) {
-        Say(id + "  " + Text(respondent.ListText()));
+    // Into a file or a pipe the lines go out in large writes; a terminal still sees each line.
+    static char outputBuffer[1 << 16];
+    if (!isatty(fileno(stdout)))
+        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    std::string listLine;
+    std::string recordText;
+    ForEachRespondent(store, tool, [&](const std::string& id, int32_t, TRespData& respondent) {
+        SayListLine(id, respondent, listLine, recordText);
     });
     store.Close();
     return ExitOk;
