@@ -9,7 +9,9 @@
 //           sqlite3: .headers on, .mode csv, .once FILE, SELECT * in rowid order
 //   list    every respondent's list line in key order to standard output (a file)
 //           zebdb:   zebdb list DB (identifier and list text)
-//           sqlite3: the same line made by SQL from each row, ORDER BY its primary key
+//           sqlite3: the same line made by SQL from each row, ORDER BY its primary key; and,
+//                    as a second anchor, only the fields the line is made of, selected in key
+//                    order and printed as the shell prints them (no SQL string work)
 // Times are wall-clock milliseconds of the whole process, start to exit; the files stay in the
 // operating system's cache. The summary prints zebdb / sqlite3 (goal: at or below 1.0).
 //
@@ -272,6 +274,12 @@ std::string SqliteListQuery()
            "FROM resp ORDER BY \"ID Number\"";
 }
 
+// The second anchor of the list: the fields of the list line, as they are, in key order.
+std::string SqliteFieldsQuery()
+{
+    return "SELECT \"ID Number\", \"Last Name\", \"First Name\", \"Middle Name\", Gender FROM resp ORDER BY \"ID Number\"";
+}
+
 void BM_ZebdbList(benchmark::State& state)
 {
     if (!FilledOnce()) {
@@ -301,8 +309,9 @@ void BM_SqliteList(benchmark::State& state)
         return;
     }
     const std::string out = (Folder() / "sqlitelist.txt").string();
+    const std::string query = state.range(0) == 0 ? SqliteListQuery() : SqliteFieldsQuery();
     for (auto _ : state) {
-        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), SqliteListQuery()}, out);
+        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), query}, out);
         if (seconds < 0) {
             state.SkipWithError("sqlite3 list failed");
             return;
@@ -321,7 +330,7 @@ BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMil
 BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZebdbList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteList)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -333,11 +342,16 @@ int main(int argc, char** argv)
 
     std::printf("\n%-7s %10s %10s %7s   (%d respondents, ms of wall-clock time per run)\n", "pass", "zebdb",
                 "sqlite3", "ratio", RespondentCount);
-    for (const char* pass : {"Import", "Export", "List"}) {
-        const double zeb = reporter.RealTime(std::string("BM_Zebdb") + pass);
-        const double sqlite = reporter.RealTime(std::string("BM_Sqlite") + pass);
+    const auto line = [&](const char* pass, const std::string& zebName, const std::string& sqliteName) {
+        const double zeb = reporter.RealTime(zebName);
+        const double sqlite = reporter.RealTime(sqliteName);
         if (zeb::bench::BothMeasured(zeb, sqlite))
             std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb, sqlite, zeb / sqlite);
-    }
+    };
+    line("Import", "BM_ZebdbImport", "BM_SqliteImport");
+    line("Export", "BM_ZebdbExport", "BM_SqliteExport");
+    line("List", "BM_ZebdbList", "BM_SqliteList/0");
+    line("List*", "BM_ZebdbList", "BM_SqliteList/1");
+    std::printf("  List: sqlite3 makes the same line by SQL; List*: sqlite3 only selects and prints the fields.\n");
     return 0;
 }
