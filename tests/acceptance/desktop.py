@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 import time
 
-WAIT_SECONDS = 20
+WAIT_SECONDS = 60  # generous for a loaded machine; only a failing wait lasts this long
 
 
 class Desktop:

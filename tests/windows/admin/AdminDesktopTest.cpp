@@ -362,6 +362,13 @@ private slots:
         QCOMPARE(test::RunProcess(test::BinPath("zebdb"), {"-q", "import", database, m_data->File("staff.CSV")}).exitCode,
                  0);
 
+        // The administration's backups go to the import folder set here, not to the program's.
+        const std::string imports = m_data->File("imports");
+        std::filesystem::create_directories(imports);
+        std::filesystem::create_directories(m_data->File("Talvex for Windows"));
+        test::WriteFileBytes(m_data->File("Talvex for Windows/KORVAZEB.INI"),
+                             "[Directories]\nImport=" + imports + "\n");
+
         // Started from another folder: the program finds the administration file in its own.
         test::ProcessOptions options;
         options.environment = {{"ProgramData", m_data->Path()}, {"QT_QPA_PLATFORM", "xcb"}};
@@ -413,6 +420,11 @@ private slots:
         const std::string second = test::RunProcess(test::BinPath("zebdb"), {"dump", database, "00002"}).out;
         QVERIFY2(first.find("Responses:    " + ann) != std::string::npos, first.c_str());
         QVERIFY2(second.find("Responses:    " + bob) != std::string::npos, second.c_str());
+        // Each administration changed its respondent, so each kept its backup.
+        int backups = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(imports))
+            backups += entry.path().filename().string().rfind("BK", 0) == 0;
+        QCOMPARE(backups, 2);
     }
 
     void ShippedAdministrationFitsTheScreenFromStartToEnd()
