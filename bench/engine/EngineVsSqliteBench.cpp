@@ -30,33 +30,26 @@
 // mode is creating and deleting its journal file, part of which the file system does in its own
 // kernel thread, outside the process's CPU time. The summary divides real times for it.
 //
-// Where the time goes (measured with strace -c and perf on the development machine):
-//   - Random order, add: with 8 buffers nearly every add misses twice (an inner page and a leaf
-//     of a tree of about 2 000 leaves), and each miss reads the page and writes back the dirty
-//     page it displaces: about 4 system calls per add (1 record write, 2.2 page writes, 1.8
-//     page reads). SQLite keeps 2 MB of pages and writes each page out about once. The engine's
-//     own computing is under half of its time; the system calls alone cost about as much as
-//     SQLite's whole pass, so this pass stays above a ratio of 1 with 8 buffers.
-//   - Ascending order, walk: the engine reads each record with its own read call (100 000
-//     calls), while SQLite's rows lie in key order in 4 KB pages, about 16 to a page. In random
-//     order SQLite's walk has to jump between pages and the engine is the faster.
-//   - Store add (0.34 to 0.40 on ext4 in the development runs; 8 to 12 us an add against 24 to
-//     31 us): the engine makes 13.2 system calls an add and nothing else of note:
-//       LockTable    fcntl (the slots' region), pread (tag and slots in one read), ftruncate
-//                    (the coordination file cut back at offset 1: an empty undo log)
+// Where the time goes (strace -c and perf on the development machine, the engine with the
+// program's page buffers; system calls counted over one whole pass):
+//   - Add: the whole index stays in the page cache and is written once, at the close; what is
+//     left is one pwrite per record: 1.04 system calls an add in either order (with 8 buffers it
+//     was about 4: nearly every random add missed an inner page and a leaf). SQLite writes 4 KB
+//     pages, 0.07 calls a row, and spends the difference on its own B-tree and record format.
+//   - Walk, ascending: records are read ahead in blocks while the cursor walks them in record
+//     order and index pages are read once: 0.024 system calls a record (SQLite 0.067); it was
+//     one read call a record.
+//   - Locked add: 10.3 system calls an add (it was 13.2 while the log was cut at the lock too
+//     and each operation of the change wrote and cut a log of its own):
+//       LockTable    fcntl (the slots' region), pread (tag and slots in one read)
 //       NextID       none (the key's rightmost pages stay cached; nothing was announced)
-//       AddRecord    pwrite of the log (the data header's image), pwrite of the record, pwrite
-//                    of the data header, ftruncate (the log cut back)
-//       AddKey       pwrite of the log (the leaf's image and the key header's, in one write),
-//                    pwrite of the leaf, pwrite of the key header, ftruncate; a split (one add
-//                    in 31) adds a row append and two page writes: 0.2 pwrite an add
-//       UnlockTable  pwrite of the tag and all 51 slots, fcntl
-//     About two thirds of the time is in the kernel, most of it ext4 updating the inodes of
-//     the files that grow (data file, coordination file) and shrink (the three cuts); the
-//     engine's own computing (page images, the B-tree step, the page encoding) is a few percent.
-//     SQLite makes about 35 system calls an insert in this mode: it creates, writes, chowns and
-//     deletes its journal file every time (open, unlink, fchown), writes 13 pages or headers,
-//     and takes and drops its file locks through 9 fcntl calls.
+//       transaction  pwrite of the log (every before-image of the change in one write), pwrite
+//                    of the record, of the leaf, of the key header and of the data header,
+//                    ftruncate at the commit (the log cut back: a crash after it finds no log)
+//       UnlockTable  pwrite of the tag and the slots (over the cut log), fcntl
+//     SQLite makes 35.4 calls an insert with its DELETE journal (it creates, writes, chowns and
+//     deletes the journal file every time and takes and drops its locks through 9 fcntl calls)
+//     and 10.6 with WAL (6 fcntl on its shared-memory locks, 4.5 pwrite).
 
 #include "engine/Engine.h"
 
