@@ -83,7 +83,7 @@ private slots:
         if (!m_cups->Available())
             return;
         m_cups->AddQueue(Laser);
-        PrivateCups::QueueSpec compact;
+        PrivateCups::QueueSetup compact;
         compact.papers = {"A4", "A5"};
         compact.bins = {};
         compact.duplex = false;

@@ -54,7 +54,7 @@ std::string FindTool(const std::string& name)
 
 // The driver description of a fictitious PostScript laser printer. Copies are left to the
 // filters (cupsManualCopies), so that the PDF the backend writes holds every copy.
-std::string DriverDescription(const std::string& model, const PrivateCups::QueueSpec& spec)
+std::string DriverDescription(const std::string& model, const PrivateCups::QueueSetup& queue)
 {
     std::string ppd = "*PPD-Adobe: \"4.3\"\n"
                       "*FormatVersion: \"4.3\"\n"
@@ -79,8 +79,8 @@ std::string DriverDescription(const std::string& model, const PrivateCups::Queue
                       "*cupsManualCopies: True\n";
     for (const char* option : {"PageSize", "PageRegion"}) {
         ppd += std::string("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option +
-               "\n*Default" + option + ": " + spec.defaultPaper + "\n";
-        for (const std::string& keyword : spec.papers) {
+               "\n*Default" + option + ": " + queue.defaultPaper + "\n";
+        for (const std::string& keyword : queue.papers) {
             const PaperSize& size = FindPaper(keyword);
             ppd += std::string("*") + option + " " + size.keyword + "/" + size.name + ": \"<</PageSize[" +
                    std::to_string(size.width) + " " + std::to_string(size.height) +
@@ -88,22 +88,22 @@ std::string DriverDescription(const std::string& model, const PrivateCups::Queue
         }
         ppd += std::string("*CloseUI: *") + option + "\n";
     }
-    ppd += "*DefaultImageableArea: " + spec.defaultPaper + "\n*DefaultPaperDimension: " + spec.defaultPaper + "\n";
-    for (const std::string& keyword : spec.papers) {
+    ppd += "*DefaultImageableArea: " + queue.defaultPaper + "\n*DefaultPaperDimension: " + queue.defaultPaper + "\n";
+    for (const std::string& keyword : queue.papers) {
         const PaperSize& size = FindPaper(keyword);
         const std::string w = std::to_string(size.width), h = std::to_string(size.height);
         ppd += std::string("*ImageableArea ") + size.keyword + "/" + size.name + ": \"18 18 " +
                std::to_string(size.width - 18) + " " + std::to_string(size.height - 18) + "\"\n";
         ppd += std::string("*PaperDimension ") + size.keyword + "/" + size.name + ": \"" + w + " " + h + "\"\n";
     }
-    if (!spec.bins.empty()) {
+    if (!queue.bins.empty()) {
         ppd += "*OpenUI *InputSlot/Paper Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
-               "*DefaultInputSlot: " + spec.bins.front() + "\n";
-        for (const std::string& bin : spec.bins)
+               "*DefaultInputSlot: " + queue.bins.front() + "\n";
+        for (const std::string& bin : queue.bins)
             ppd += "*InputSlot " + bin + "/" + (bin == "Auto" ? std::string("Automatic") : bin + " Tray") + ": \"\"\n";
         ppd += "*CloseUI: *InputSlot\n";
     }
-    if (spec.duplex)
+    if (queue.duplex)
         ppd += "*OpenUI *Duplex/Two-Sided: PickOne\n*OrderDependency: 30 AnySetup *Duplex\n*DefaultDuplex: None\n"
                "*Duplex None/Off: \"\"\n*Duplex DuplexNoTumble/Long Edge: \"\"\n*Duplex DuplexTumble/Short Edge: \"\"\n"
                "*CloseUI: *Duplex\n";
@@ -262,7 +262,7 @@ std::string PrivateCups::RunTool(const std::string& tool, const std::vector<std:
     return result.out;
 }
 
-void PrivateCups::AddQueue(const std::string& name, const QueueSpec& spec)
+void PrivateCups::AddQueue(const std::string& name, const QueueSetup& queue)
 {
     // cups-pdf finds its configuration by the name after "cups-pdf:/" in the device address.
     const std::string instance = "zebtest" + std::to_string(getpid()) + "x" + std::to_string(m_configFiles.size());
@@ -271,7 +271,7 @@ void PrivateCups::AddQueue(const std::string& name, const QueueSpec& spec)
     WriteFileBytes(config, "Out " + m_dir.File("out") + "\nAnonDirName " + m_dir.File("out") + "\nSpool " +
                                m_dir.File("pdfspool") + "\nLog " + m_dir.File("log") + "\nGrp root\nLabel 2\n");
     const std::string ppd = m_dir.File(name + ".ppd");
-    WriteFileBytes(ppd, DriverDescription("Halvard " + name, spec));
+    WriteFileBytes(ppd, DriverDescription("Halvard " + name, queue));
     RunTool("lpadmin", {"-p", name, "-E", "-v", "cups-pdf:/" + instance, "-P", ppd, "-o",
                         "pdftops-renderer-default=pdftocairo"});
 }

@@ -39,7 +39,7 @@ public:
     const std::string& Why() const { return m_why; }
     const std::string& Socket() const { return m_socket; }
 
-    struct QueueSpec {
+    struct QueueSetup {
         // Keywords of the paper sizes: Letter, A4, Legal, Executive, A5.
         std::vector<std::string> papers = {"Letter", "A4", "Legal"};
         std::string defaultPaper = "A4";
@@ -48,8 +48,8 @@ public:
         bool duplex = true;
     };
     // Adds an enabled queue; throws std::runtime_error when the server refuses it.
-    void AddQueue(const std::string& name, const QueueSpec& spec);
-    void AddQueue(const std::string& name) { AddQueue(name, QueueSpec{}); }
+    void AddQueue(const std::string& name, const QueueSetup& queue);
+    void AddQueue(const std::string& name) { AddQueue(name, QueueSetup{}); }
     void RemoveQueue(const std::string& name);
     void SetDefault(const std::string& name);
     // Stops the queue from accepting jobs (a submitted job is refused).
