@@ -1,11 +1,12 @@
 // The command line "/DN.. /I.. /RB /P /X" run by the zeb program on a private display: the Basic
 // report of every respondent goes to the settings' printer, a private cups-pdf queue, one job per
-// report; the user confirms the count and the program closes. Skipped without a print server or
+// report; the user confirms the counts and the program closes. Skipped without a print server or
 // an X server.
 
 #include "PrivateCups.h"
 #include "PrivateDisplay.h"
 #include "Process.h"
+#include "SkippedRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,15 @@ std::string PageText(const std::string& pdf)
 TEST(PrintSwitch, BasicReportsOfEveryRespondentGoToThePrinter)
 {
     PrivateCups cups;
-    if (!cups.Available())
+    if (!cups.Available()) {
+        test::ReportSkippedRun("no private print server: " + cups.Why());
         GTEST_SKIP() << "no private print server: " << cups.Why();
+    }
     PrivateDisplay display;
-    if (display.Name().empty())
+    if (display.Name().empty()) {
+        test::ReportSkippedRun("no private X server (xvfb)");
         GTEST_SKIP() << "no private X server (xvfb)";
+    }
     cups.AddQueue("Halvard_Laser");
 
     TempDir dir;
@@ -60,39 +65,46 @@ TEST(PrintSwitch, BasicReportsOfEveryRespondentGoToThePrinter)
     test::RunningProcess program(BinPath("zeb"), {"/DNr", "/Ipeople", "/RB", "/P", "/X"}, options);
 
     // The user closes the About box with Enter; the switches run and the reports print without
-    // a question; the count waits for its reader, who presses Enter again.
-    // Enter goes to the dialog's window itself: there is no window manager to give it the
-    // keyboard. It is pressed again until the dialog is gone (a key that comes while the dialog
-    // is still settling may be lost).
-    const auto pressEnterIn = [&](const std::string& title) {
-        ProcessOptions x;
-        x.environment = {{"DISPLAY", display.Name()}};
-        bool seen = false;
-        int goneChecks = 0; // the dialog counts as gone when two looks in a row do not find it
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            const auto shown =
-                RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}, x);
-            goneChecks = shown.exitCode != 0 && seen ? goneChecks + 1 : 0;
-            if (goneChecks == 2)
-                return true;
-            if (shown.exitCode == 0) {
-                seen = true;
-                const std::string window = shown.out.substr(0, shown.out.find('\n'));
-                RunProcess("/usr/bin/xdotool", {"key", "--window", window, "Return"}, x);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        return false;
-    };
-    ASSERT_TRUE(pressEnterIn("Talvex ZEB for Windows")) << "no About box";
-    ASSERT_TRUE(pressEnterIn("Information")) << "no count of the reports";
-    int exitCode = -1;
+    // a question; the user confirms each count (of the imported respondents, of the reports)
+    // with Enter, and the program closes.
+    // There is no window manager: the test gives the dialog the keyboard focus itself, then
+    // types Enter through the X server as a keyboard would. (A key sent to the window alone
+    // arrives without its release when the window closes on the press; the program's next
+    // dialogs then take the key as still held and close at once.)
     ProcessOptions x;
     x.environment = {{"DISPLAY", display.Name()}};
-    ASSERT_TRUE(program.WaitExit(30, exitCode))
-        << "the program did not close after its switches; its windows: "
-        << RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"}, x).out;
+    x.timeoutSeconds = 10;
+    const auto pressEnterIn = [&](const std::string& title) {
+        if (RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$", "windowfocus",
+                                            "--sync", "%1"},
+                       x)
+                .exitCode != 0)
+            return false;
+        RunProcess("/usr/bin/xdotool", {"key", "Return"}, x);
+        return true;
+    };
+    // What is on the screen when the program is not where the test expects it.
+    const auto windows = [&] {
+        return "its windows: \"" +
+               RunProcess("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"}, x).out +
+               "\"";
+    };
+    bool aboutSeen = false;
+    int confirmed = 0;
+    int exitCode = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!program.WaitExit(0, exitCode)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end)
+            << "the program did not close after its switches; " << windows() << "; About box seen: " << aboutSeen
+            << "; counts confirmed: " << confirmed;
+        if (pressEnterIn("Talvex ZEB for Windows"))
+            aboutSeen = true;
+        else if (aboutSeen && pressEnterIn("Information"))
+            ++confirmed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_GE(confirmed, 1);
     EXPECT_EQ(exitCode, 0);
 
     const std::vector<PrivateCups::Job> jobs = cups.WaitForJobs();

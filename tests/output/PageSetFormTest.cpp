@@ -3,6 +3,7 @@
 // the margin edits' key filter. Without a print server the tests are skipped.
 
 #include "PrivateCups.h"
+#include "SkippedRun.h"
 
 #include "output/PageSetForm.h"
 
@@ -73,15 +74,22 @@ void TypeOver(QLineEdit* edit, const QString& text)
 class PageSetFormTest : public QObject {
     Q_OBJECT
 
+public:
+    // Why the tests on print queues could not run; empty when the print server ran.
+    std::string ServerMissing() const { return m_serverMissing; }
+
 private:
     std::unique_ptr<PrivateCups> m_cups;
+    std::string m_serverMissing;
 
 private slots:
     void initTestCase()
     {
         m_cups = std::make_unique<PrivateCups>();
-        if (!m_cups->Available())
+        if (!m_cups->Available()) {
+            m_serverMissing = m_cups->Why();
             return;
+        }
         m_cups->AddQueue(Laser);
         PrivateCups::QueueSetup compact;
         compact.papers = {"A4", "A5"};
@@ -258,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageSetFormTest)
+ZEB_QTEST_MAIN_NEEDING_SERVER(PageSetFormTest)
 #include "PageSetFormTest.moc"

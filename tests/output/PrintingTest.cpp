@@ -6,6 +6,7 @@
 #include "FixtureReport.h"
 #include "OutputTestSupport.h"
 #include "PrivateCups.h"
+#include "SkippedRun.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
@@ -152,8 +153,13 @@ std::optional<std::string> OptionValue(const JobOptions& options, const std::str
 class PrintingTest : public QObject {
     Q_OBJECT
 
+public:
+    // Why the tests on print queues could not run; empty when the print server ran.
+    std::string ServerMissing() const { return m_serverMissing; }
+
 private:
     std::unique_ptr<PrivateCups> m_cups;
+    std::string m_serverMissing;
     std::unique_ptr<test::TempDir> m_dir;
     TDefaults m_saved;
 
@@ -188,8 +194,10 @@ private slots:
     {
         // Before anything asks for a printer: this process prints to the private server only.
         m_cups = std::make_unique<PrivateCups>();
-        if (!m_cups->Available())
+        if (!m_cups->Available()) {
+            m_serverMissing = m_cups->Why();
             return;
+        }
         m_cups->AddQueue(Laser);
         PrivateCups::QueueSetup compact;
         compact.papers = {"A4", "A5"};
@@ -582,5 +590,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintingTest)
+ZEB_QTEST_MAIN_NEEDING_SERVER(PrintingTest)
 #include "PrintingTest.moc"
