@@ -17,15 +17,22 @@ constexpr StringField StringFields[] = {
 };
 
 static_assert(offsetof(TRespBody, ScaleScores) == StoredScaleScoresOffset);
+static_assert(offsetof(TRespBody, Age) == StoredListHeadSize);
 static_assert(StoredReservedOffset + 3 * 2 == StoredRespSize);
+
+// Cuts each string of the first 205 bytes to its capacity.
+void CutStrings(std::uint8_t* body)
+{
+    for (const auto& field : StringFields)
+        if (body[field.offset] > field.capacity)
+            body[field.offset] = static_cast<std::uint8_t>(field.capacity);
+}
 
 // Copies the shared first 205 bytes, cutting each string to its capacity.
 void CopyCommonPart(const std::uint8_t* from, std::uint8_t* to)
 {
     std::memcpy(to, from, StoredScaleScoresOffset);
-    for (const auto& field : StringFields)
-        if (to[field.offset] > field.capacity)
-            to[field.offset] = static_cast<std::uint8_t>(field.capacity);
+    CutStrings(to);
 }
 
 void PutInt16(std::uint8_t* at, std::int32_t value)
@@ -70,5 +77,12 @@ TStoredResp ToStored(const TRespData& respondent)
 }
 
 void FromStored(const TStoredResp& stored, TRespData& respondent) { FromStored(stored.data(), respondent); }
+
+void ListFieldsFromStored(const std::uint8_t* head, TRespData& respondent)
+{
+    auto* body = reinterpret_cast<std::uint8_t*>(static_cast<TRespBody*>(&respondent));
+    std::memcpy(body, head, StoredListHeadSize);
+    CutStrings(body);
+}
 
 } // namespace zeb

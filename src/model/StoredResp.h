@@ -33,6 +33,14 @@ void ToStored(const TRespData& respondent, std::uint8_t* stored);
 // it was.
 void FromStored(const std::uint8_t* stored, TRespData& respondent);
 
+// The start of the stored record up to the end of the fields of the respondent's list line
+// (FreeLink, Signature, Version, the names, IDNumber, Gender): a walk that only lists reads no
+// more.
+inline constexpr std::size_t StoredListHeadSize = 107;
+// Fills those fields of `respondent` from the first StoredListHeadSize bytes of a stored record,
+// cutting each string to its capacity as FromStored does; the rest is left as it was.
+void ListFieldsFromStored(const std::uint8_t* head, TRespData& respondent);
+
 TStoredResp ToStored(const TRespData& respondent);
 void FromStored(const TStoredResp& stored, TRespData& respondent);
 

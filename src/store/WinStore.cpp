@@ -454,6 +454,19 @@ void TWinStore::Read(std::span<uint8_t> buffer, int32_t recordNumber)
     Scramble(record);
 }
 
+void TWinStore::ReadHead(std::span<uint8_t> head, int32_t recordNumber)
+{
+    const int32_t length = RecordLength();
+    if (head.size() > static_cast<size_t>(length))
+        throw std::invalid_argument("record head longer than the table's records");
+    m_wholeRecord.resize(static_cast<size_t>(length));
+    ReadRecord(m_table, recordNumber, m_wholeRecord.data(), true);
+    if (!EngineOk())
+        Raise(2542, "Read error: Unable to read record from " + m_fileName);
+    std::copy_n(m_wholeRecord.begin(), head.size(), head.begin());
+    Scramble(head);
+}
+
 void TWinStore::Save(std::span<const uint8_t> record, int32_t recordNumber)
 {
     std::vector<uint8_t> stored = StoredCopy(record, RecordLength());

@@ -1,10 +1,11 @@
 #include "store/ZEBStore.h"
 
 #include "model/StoredResp.h"
-
 #include "platform/FileRoutines.h"
 #include "platform/StringRoutines.h"
 #include "platform/ZebError.h"
+
+#include <array>
 
 
 namespace zeb {
@@ -68,6 +69,13 @@ void TZEBStore::Read(TRespData& respondent, int32_t recordNumber)
     TStoredResp stored{};
     TWinStore::Read(stored, recordNumber);
     FromStored(stored, respondent);
+}
+
+void TZEBStore::ReadListFields(TRespData& respondent, int32_t recordNumber)
+{
+    std::array<uint8_t, StoredListHeadSize> head{};
+    TWinStore::ReadHead(head, recordNumber);
+    ListFieldsFromStored(head.data(), respondent);
 }
 
 void TZEBStore::Save(const TRespData& respondent, int32_t recordNumber)

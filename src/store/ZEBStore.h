@@ -44,6 +44,9 @@ public:
     // ScoreSource as it was.
     void ReadPastLock(TRespData& respondent, int32_t recordNumber);
     void Read(TRespData& respondent, int32_t recordNumber);
+    // Read, of only what the respondent's list line shows (names, ID number, gender, with
+    // Signature and Version); the rest of `respondent` is left as it was.
+    void ReadListFields(TRespData& respondent, int32_t recordNumber);
     void Save(const TRespData& respondent, int32_t recordNumber);
 
     // The first respondent in identifier order must carry the signature "ZEB" and a Version

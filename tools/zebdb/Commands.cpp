@@ -108,8 +108,10 @@ int32_t FindRespondent(TZEBStore& store, const std::string& id, ToolInteraction&
 // Walks every respondent in identifier order. The walk reads in stretches under the table lock
 // (no read lock for each respondent, and the records read ahead) and gives the lock back
 // between them, so that other workstations do not wait while the respondents are written out.
+// A walk for the list reads only the fields of the list line.
+enum class Fields { All, ListLine };
 void ForEachRespondent(TZEBStore& store, ToolInteraction& tool,
-    const std::function<void(const std::string&, int32_t, TRespData&)>& visit)
+    const std::function<void(const std::string&, int32_t, TRespData&)>& visit, Fields fields = Fields::All)
 {
     constexpr std::size_t Stretch = 1000;
     struct Entry {
@@ -131,7 +133,10 @@ void ForEachRespondent(TZEBStore& store, ToolInteraction& tool,
             started = true;
             while (store.LastOk()) {
                 Entry& entry = stretch.emplace_back();
-                store.ReadPastLock(entry.respondent, recordNumber);
+                if (fields == Fields::ListLine)
+                    store.ReadListFields(entry.respondent, recordNumber);
+                else
+                    store.ReadPastLock(entry.respondent, recordNumber);
                 entry.id = id;
                 entry.recordNumber = recordNumber;
                 key = id;
@@ -299,9 +304,9 @@ int List(const CommandLine& line, ToolInteraction& tool)
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     std::string listLine;
     std::string recordText;
-    ForEachRespondent(store, tool, [&](const std::string& id, int32_t, TRespData& respondent) {
-        SayListLine(id, respondent, listLine, recordText);
-    });
+    ForEachRespondent(
+        store, tool, [&](const std::string& id, int32_t, TRespData& respondent) { SayListLine(id, respondent, listLine, recordText); },
+        Fields::ListLine);
     store.Close();
     return ExitOk;
 }
