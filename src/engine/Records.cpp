@@ -39,6 +39,31 @@ bool MayReadAhead(const TableState& table)
     return !table.network || !table.network->coordination || table.network->tableLocked;
 }
 
+// The record from the walk's block when the block holds it, the next block read first when this
+// read continues a walk in record order; null when the record is to be read from the file (a
+// record this station holds locked is about to be changed here: it is read as it is now).
+// `failed` tells that a block could not be read (status set).
+const uint8_t* ReadAheadRecord(TableState& table, int32_t recordNumber, bool& failed)
+{
+    failed = false;
+    if (HeldHere(table, recordNumber))
+        return nullptr;
+    const int32_t length = table.dataHeader.recordLength;
+    RecordReadAhead& ahead = table.readAhead;
+    const uint8_t* read = ahead.Find(recordNumber, length);
+    // A block is worth reading only while it can outlive this read: not under a read lock that
+    // ends with it.
+    if (!read && ahead.Continues(recordNumber) && MayReadAhead(table)) {
+        if (!ahead.Fill(table.data, length, recordNumber, table.dataHeader.highestRecord)) {
+            failed = true;
+            return nullptr;
+        }
+        read = ahead.Find(recordNumber, length);
+    }
+    ahead.Noted(recordNumber);
+    return read;
+}
+
 } // namespace
 
 int32_t AddRecord(TableHandle handle, const void* record)
@@ -91,25 +116,14 @@ void ReadRecord(TableHandle handle, int32_t recordNumber, void* buffer, bool loc
     TableState& table = op.Table();
     if (!WriteAppendedRecords(table))
         return;
-    const int32_t length = table.dataHeader.recordLength;
-    RecordReadAhead& ahead = table.readAhead;
-    // A record this station holds locked is about to be changed here: it is read as it is now.
-    if (!HeldHere(table, recordNumber)) {
-        const uint8_t* read = ahead.Find(recordNumber, length);
-        // A block is worth reading only while it can outlive this read: not under a read lock
-        // that ends with it.
-        if (!read && ahead.Continues(recordNumber) && MayReadAhead(table)) {
-            if (!ahead.Fill(table.data, length, recordNumber, table.dataHeader.highestRecord))
-                return;
-            read = ahead.Find(recordNumber, length);
-        }
-        ahead.Noted(recordNumber);
-        if (read) {
-            std::memcpy(buffer, read, static_cast<size_t>(length));
-            return;
-        }
+    const auto length = static_cast<size_t>(table.dataHeader.recordLength);
+    bool failed = false;
+    if (const uint8_t* read = ReadAheadRecord(table, recordNumber, failed)) {
+        std::memcpy(buffer, read, length);
+        return;
     }
-    FileRead(table.data, SlotOffset(table, recordNumber), buffer, static_cast<size_t>(length));
+    if (!failed)
+        FileRead(table.data, SlotOffset(table, recordNumber), buffer, length);
 }
 
 void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
@@ -121,6 +135,15 @@ void ReadRecordPastLock(TableHandle handle, int32_t recordNumber, void* buffer)
     if (!WriteAppendedRecords(table))
         return;
     const auto length = static_cast<size_t>(table.dataHeader.recordLength);
+    // A walk (the respondent list) reads ahead as ReadRecord does. A block that cannot be read
+    // (another station's lock inside it, say) leaves the record to be read on its own.
+    bool blockFailed = false;
+    if (const uint8_t* read = ReadAheadRecord(table, recordNumber, blockFailed)) {
+        std::memcpy(buffer, read, length);
+        return;
+    }
+    if (blockFailed)
+        status::Clear();
     bool lockConflict = false;
     if (FileReadLocked(table.data, SlotOffset(table, recordNumber), buffer, length, lockConflict))
         return;

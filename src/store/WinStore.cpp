@@ -454,14 +454,21 @@ void TWinStore::Read(std::span<uint8_t> buffer, int32_t recordNumber)
     Scramble(record);
 }
 
-void TWinStore::ReadHead(std::span<uint8_t> head, int32_t recordNumber)
+void TWinStore::ReadHead(std::span<uint8_t> head, int32_t recordNumber) { ReadHeadAs(false, head, recordNumber); }
+
+void TWinStore::ReadHeadPastLock(std::span<uint8_t> head, int32_t recordNumber) { ReadHeadAs(true, head, recordNumber); }
+
+void TWinStore::ReadHeadAs(bool pastLock, std::span<uint8_t> head, int32_t recordNumber)
 {
     const int32_t length = RecordLength();
     if (head.size() > static_cast<size_t>(length))
         throw std::invalid_argument("record head longer than the table's records");
     m_wholeRecord.resize(static_cast<size_t>(length));
-    ReadRecord(m_table, recordNumber, m_wholeRecord.data(), true);
-    if (!EngineOk())
+    if (pastLock)
+        ReadRecordPastLock(m_table, recordNumber, m_wholeRecord.data());
+    else
+        ReadRecord(m_table, recordNumber, m_wholeRecord.data(), true);
+    if (!EngineOk() && !(pastLock && Status().code == Code::RecordReadPastLock))
         Raise(2542, "Read error: Unable to read record from " + m_fileName);
     std::copy_n(m_wholeRecord.begin(), head.size(), head.begin());
     Scramble(head);

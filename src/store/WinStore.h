@@ -106,9 +106,11 @@ public:
     // locked. Throw 2542.
     virtual void ReadPastLock(std::span<uint8_t> buffer, int32_t recordNumber);
     virtual void Read(std::span<uint8_t> buffer, int32_t recordNumber);
-    // Read, of the record's first `head.size()` bytes only (at most RecordLength()): for walks
-    // that use only the start of each record, which is all that is made plain. Throws 2542.
+    // Read and ReadPastLock of the record's first `head.size()` bytes only (at most
+    // RecordLength()): for walks that use only the start of each record, which is all that is
+    // made plain. Throw 2542.
     void ReadHead(std::span<uint8_t> head, int32_t recordNumber);
+    void ReadHeadPastLock(std::span<uint8_t> head, int32_t recordNumber);
     // Writes a locked record back. The caller's bytes are not changed. Throws 2543.
     virtual void Save(std::span<const uint8_t> record, int32_t recordNumber);
 
@@ -159,6 +161,7 @@ private:
     // First (the first entry) and Last (the last).
     std::string EndEntry(bool last, int32_t& recordNumber, std::string& key);
     std::vector<uint8_t> m_wholeRecord; // ReadHead's room for the record the engine reads
+    void ReadHeadAs(bool pastLock, std::span<uint8_t> head, int32_t recordNumber);
     // An add under the table lock inside a transaction: the next identifier, the record, its key.
     void AddRecordAndKey(const std::vector<uint8_t>& stored, std::string& id);
     [[noreturn]] void RaiseIndexEntryFailure() const;

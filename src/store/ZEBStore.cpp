@@ -78,6 +78,13 @@ void TZEBStore::ReadListFields(TRespData& respondent, int32_t recordNumber)
     ListFieldsFromStored(head.data(), respondent);
 }
 
+void TZEBStore::ReadListFieldsPastLock(TRespData& respondent, int32_t recordNumber)
+{
+    std::array<uint8_t, StoredListHeadSize> head{};
+    TWinStore::ReadHeadPastLock(head, recordNumber);
+    ListFieldsFromStored(head.data(), respondent);
+}
+
 void TZEBStore::Save(const TRespData& respondent, int32_t recordNumber)
 {
     const TStoredResp stored = StoredForm(respondent);

@@ -45,8 +45,11 @@ public:
     void ReadPastLock(TRespData& respondent, int32_t recordNumber);
     void Read(TRespData& respondent, int32_t recordNumber);
     // Read, of only what the respondent's list line shows (names, ID number, gender, with
-    // Signature and Version); the rest of `respondent` is left as it was.
+    // Signature and Version); the rest of `respondent` is left as it was. The PastLock form
+    // tolerates another workstation's record lock, as the keyed store's ReadPastLock does (the
+    // database window lists a respondent being edited elsewhere).
     void ReadListFields(TRespData& respondent, int32_t recordNumber);
+    void ReadListFieldsPastLock(TRespData& respondent, int32_t recordNumber);
     void Save(const TRespData& respondent, int32_t recordNumber);
 
     // The first respondent in identifier order must carry the signature "ZEB" and a Version

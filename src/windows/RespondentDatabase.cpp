@@ -199,13 +199,12 @@ void TRespondentDatabase::RefillList()
             int32_t recordNumber = 0;
             std::string key;
             std::string id = m_store.First(recordNumber, key);
-            TStoredResp stored{};
             TRespData respondent;
             while (m_store.LastOk()) {
                 // The read that a record lock of another workstation does not stop: a
-                // respondent being edited elsewhere is still listed.
-                m_store.TWinStore::ReadPastLock(stored, recordNumber);
-                FromStored(stored, respondent);
+                // respondent being edited elsewhere is still listed. Only the fields of the
+                // line are read.
+                m_store.ReadListFieldsPastLock(respondent, recordNumber);
                 lines.Add(respondent, id);
                 key = id;
                 id = m_store.Next(recordNumber, key);

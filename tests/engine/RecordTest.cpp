@@ -273,5 +273,63 @@ TEST_F(RecordTest, ReadPastLockDeliversTheRestOfTheRecord)
     EXPECT_EQ(buffer, std::string(Length, '?'));
 }
 
+// A walk in record order (an export, the respondent list) reads its records in blocks, with
+// either read, and is always given what the file holds, also after this station changed records
+// ahead of it in the middle of the walk.
+TEST_F(RecordTest, AWalkInRecordOrderReadsInBlocksAndGetsWhatTheFileHolds)
+{
+    constexpr int Count = 2000;
+    for (int i = 1; i <= Count; ++i) {
+        std::string record = Record(Length, 'r');
+        const std::string number = std::to_string(i);
+        record.replace(4, number.size(), number);
+        ASSERT_EQ(AddRecord(m_table, record.data()), i);
+    }
+    struct Case {
+        const char* what;
+        void (*read)(TableHandle, int32_t, void*);
+    };
+    const Case cases[] = {
+        {"ReadRecord", [](TableHandle t, int32_t n, void* b) { ReadRecord(t, n, b, true); }},
+        {"ReadRecordPastLock", [](TableHandle t, int32_t n, void* b) { ReadRecordPastLock(t, n, b); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultFileSystem fs;
+        ScopedFileSystem installed(fs);
+        std::string file = ReadFileBytes(DataFile());
+        std::string buffer(Length, '?');
+        auto walk = [&](int32_t from, int32_t to) {
+            for (int32_t n = from; n <= to; ++n) {
+                c.read(m_table, n, buffer.data());
+                ASSERT_TRUE(Status().ok) << n << ": " << Code();
+                ASSERT_EQ(buffer, file.substr(static_cast<size_t>(n) * Length, Length)) << "record " << n;
+            }
+        };
+        walk(1, Count);
+        EXPECT_LE(fs.Reads(), 10) << "blocks, not a read for each of " << Count << " records";
+
+        // Changes ahead of the walk, made while it goes on.
+        walk(1, 500);
+        std::string changed = Record(Length, 'c');
+        WriteRecord(m_table, 600, changed.data(), false);
+        ASSERT_TRUE(Status().ok) << Code();
+        file = ReadFileBytes(DataFile());
+        ASSERT_EQ(file.substr(600 * Length, Length), changed);
+        walk(501, 650);
+        DeleteRecord(m_table, 700);
+        ASSERT_TRUE(Status().ok) << Code();
+        file = ReadFileBytes(DataFile());
+        walk(651, Count);
+        std::string restored = Record(Length, 'r');
+        restored.replace(4, 3, "700");
+        ASSERT_EQ(AddRecord(m_table, restored.data()), 700) << "the freed slot is taken again";
+        restored = Record(Length, 'r');
+        restored.replace(4, 3, "600");
+        WriteRecord(m_table, 600, restored.data(), false);
+        ASSERT_TRUE(Status().ok) << Code();
+    }
+}
+
 } // namespace
 } // namespace zeb::test

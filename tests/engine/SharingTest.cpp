@@ -182,6 +182,40 @@ TEST_F(SharingTest, AnotherStationsChangesAreAnnouncedAndReadAgain)
     Close(b);
 }
 
+// The records a station's walk read ahead are what the file held under its lock: after another
+// station's change between two of its lock periods, the walk reads them again.
+TEST_F(SharingTest, AWalkReadsAgainWhatAnotherStationChangedBetweenItsLocks)
+{
+    CreateStoreTable();
+    TableHandle a = OpenStation();
+    TableHandle b = OpenStation();
+    LockTable(a);
+    for (int i = 1; i <= 1000; ++i)
+        AddRecord(a, RecordFor(Id(i)).data());
+    UnlockTable(a);
+    ASSERT_TRUE(Status().ok) << Code();
+
+    std::string buffer(RecordBytes, '?');
+    auto walk = [&](int32_t from, int32_t to, int32_t changedNumber, const std::string& changed) {
+        LockTable(b);
+        for (int32_t n = from; n <= to; ++n) {
+            ReadRecordPastLock(b, n, buffer.data());
+            ASSERT_TRUE(Status().ok) << n << ": " << Code();
+            ASSERT_EQ(buffer, n == changedNumber ? changed : RecordFor(Id(n))) << "record " << n;
+        }
+        UnlockTable(b);
+    };
+    walk(1, 300, 0, "");
+    const std::string changed = RecordFor("CHNGD");
+    LockTable(a);
+    WriteRecord(a, 400, changed.data(), false);
+    UnlockTable(a);
+    ASSERT_TRUE(Status().ok) << Code();
+    walk(301, 1000, 400, changed);
+    Close(a);
+    Close(b);
+}
+
 TEST_F(SharingTest, KeyChangedElsewhereChecksItsKeyNumber)
 {
     CreateStoreTable();

@@ -163,9 +163,9 @@ TEST_F(ZEBStoreTest, RespondentsReadBackFieldForField)
     EXPECT_TRUE(m_ui.Messages().empty());
 }
 
-// The list reads only the start of each record: the fields of the list line come out as a whole
-// read gives them, a name whose stored length is too long is cut as there, and nothing else of
-// the respondent is touched.
+// The lists read only the start of each record (strictly, or past another workstation's record
+// lock): the fields of the list line come out as a whole read gives them, a name whose stored
+// length is too long is cut as there, and nothing else of the respondent is touched.
 TEST_F(ZEBStoreTest, TheListFieldsReadAsAWholeReadGivesThem)
 {
     m_store.NewDatabase(Db());
@@ -175,21 +175,26 @@ TEST_F(ZEBStoreTest, TheListFieldsReadAsAWholeReadGivesThem)
     std::string overlongId;
     m_store.TWinStore::Add(stored, overlongId);
 
-    for (const std::string& id : {plainId, overlongId}) {
-        SCOPED_TRACE(id);
-        const int32_t record = m_store.Find(id);
-        TRespData whole;
-        m_store.ReadPastLock(whole, record);
-        TRespData listed;
-        listed.Age = 99;
-        listed.Responses = "55555";
-        listed.ScaleScores[2] = 7;
-        m_store.ReadListFields(listed, record);
-        EXPECT_EQ(listed.ListText(), whole.ListText());
-        EXPECT_EQ(std::memcmp(listed.BodyBytes(), whole.BodyBytes(), StoredListHeadSize), 0);
-        EXPECT_EQ(listed.Age, 99);
-        EXPECT_EQ(listed.Responses.Str().substr(0, 6), "55555*");
-        EXPECT_EQ(listed.ScaleScores[2], 7);
+    for (const bool pastLock : {false, true}) {
+        for (const std::string& id : {plainId, overlongId}) {
+            SCOPED_TRACE(id + (pastLock ? " past a lock" : " strictly"));
+            const int32_t record = m_store.Find(id);
+            TRespData whole;
+            m_store.ReadPastLock(whole, record);
+            TRespData listed;
+            listed.Age = 99;
+            listed.Responses = "55555";
+            listed.ScaleScores[2] = 7;
+            if (pastLock)
+                m_store.ReadListFieldsPastLock(listed, record);
+            else
+                m_store.ReadListFields(listed, record);
+            EXPECT_EQ(listed.ListText(), whole.ListText());
+            EXPECT_EQ(std::memcmp(listed.BodyBytes(), whole.BodyBytes(), StoredListHeadSize), 0);
+            EXPECT_EQ(listed.Age, 99);
+            EXPECT_EQ(listed.Responses.Str().substr(0, 6), "55555*");
+            EXPECT_EQ(listed.ScaleScores[2], 7);
+        }
     }
     TRespData overlong;
     m_store.ReadListFields(overlong, m_store.Find(overlongId));
