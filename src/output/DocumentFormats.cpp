@@ -50,12 +50,42 @@ int32_t ShadingPercent(const QTextBlockFormat& format)
     return format.intProperty(ShadingProperty);
 }
 
+namespace {
+
+// Where Qt starts measuring the paragraph's tab stops: the start of its first line.
+double FirstLineStart(const QTextBlockFormat& format)
+{
+    return format.leftMargin() + format.textIndent();
+}
+
+} // namespace
+
+QList<QTextOption::Tab> MarginTabs(const QTextBlockFormat& format)
+{
+    QList<QTextOption::Tab> tabs = format.tabPositions();
+    const double start = FirstLineStart(format);
+    for (QTextOption::Tab& tab : tabs)
+        tab.position += start;
+    return tabs;
+}
+
+void SetMarginTabs(QTextBlockFormat& format, QList<QTextOption::Tab> tabs)
+{
+    const double start = FirstLineStart(format);
+    for (QTextOption::Tab& tab : tabs)
+        tab.position -= start;
+    format.setTabPositions(tabs);
+}
+
 void ApplyParagraphValues(QTextBlockFormat& format, const ParagraphValues& values)
 {
+    const QList<QTextOption::Tab> tabs = MarginTabs(format);
     format.setAlignment(AlignmentFromCode(values.alignment));
     format.setLeftMargin(TwipsToDocument(values.leftTwips));
     format.setRightMargin(TwipsToDocument(values.rightTwips));
     format.setTextIndent(TwipsToDocument(values.firstTwips - values.leftTwips));
+    if (!tabs.isEmpty())
+        SetMarginTabs(format, tabs);
     const int32_t borders = values.borders & BorderMask;
     if (borders != 0)
         format.setProperty(BorderBitsProperty, borders);

@@ -4,7 +4,9 @@
 //
 // Paragraphs (QTextBlockFormat):
 //   alignment, left and right margins, text indent (first line, relative to the left margin)
-//   and tab positions are Qt's own, in document units; QTextBlockFormat has no borders, so the
+//   and tab positions are Qt's own, in document units. Qt measures tab stops from where the
+//   paragraph's first line starts, the program (and RTF, and the page writer) from the left
+//   margin: MarginTabs and SetMarginTabs convert. QTextBlockFormat has no borders, so the
 //   border bits (16 top, 32 bottom, 64 left, 128 right) and the shading percentage are user
 //   properties, painted by ParagraphDecorations; a page break is PageBreak_AlwaysBefore.
 // Characters (QTextCharFormat): face, point size, bold, italic, underline, colour.
@@ -70,9 +72,15 @@ struct ParagraphValues {
     bool operator==(const ParagraphValues&) const = default;
 };
 
-// Applies the values to a block format, keeping its tabs and page break.
+// Applies the values to a block format, keeping its page break and its tab stops where they
+// stand on the page.
 void ApplyParagraphValues(QTextBlockFormat& format, const ParagraphValues& values);
 ParagraphValues ReadParagraphValues(const QTextBlockFormat& format);
+
+// A paragraph's tab stops measured from the left margin, in document units, in the order kept.
+QList<QTextOption::Tab> MarginTabs(const QTextBlockFormat& format);
+// Sets the paragraph's tab stops from positions measured from the left margin.
+void SetMarginTabs(QTextBlockFormat& format, QList<QTextOption::Tab> tabs);
 
 // Qt alignment flags <-> the contract's alignment codes.
 Qt::Alignment AlignmentFromCode(int32_t code);

@@ -92,7 +92,7 @@ void DocumentWriter::EndParagraph()
 void DocumentWriter::SetTabStop(int32_t kind, bool clearFirst, double position)
 {
     QTextBlockFormat format = m_host.Cursor().blockFormat();
-    QList<QTextOption::Tab> tabs = clearFirst ? QList<QTextOption::Tab>{} : format.tabPositions();
+    QList<QTextOption::Tab> tabs = clearFirst ? QList<QTextOption::Tab>{} : MarginTabs(format);
     QTextOption::Tab tab;
     tab.position = TwipsToDocument(InchesToTwips(position));
     switch (kind) {
@@ -111,7 +111,7 @@ void DocumentWriter::SetTabStop(int32_t kind, bool clearFirst, double position)
         break;
     }
     tabs.append(tab);
-    format.setTabPositions(SortedTabs(tabs));
+    SetMarginTabs(format, SortedTabs(tabs));
     ApplyBlockFormat(format);
 }
 

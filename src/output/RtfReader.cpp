@@ -276,7 +276,7 @@ QTextBlockFormat Reader::BlockFormat(const ParaState& para) const
         QList<QTextOption::Tab> tabs = para.tabs;
         std::stable_sort(tabs.begin(), tabs.end(),
                          [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
-        format.setTabPositions(tabs);
+        SetMarginTabs(format, tabs);
     }
     if (para.pageBreak || m_breakBeforeCurrent)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);

@@ -199,7 +199,7 @@ void Writer::WriteParagraphProps(const QTextBlockFormat& format)
         m_out += "\\sb" + QByteArray::number(before);
     if (after != 0)
         m_out += "\\sa" + QByteArray::number(after);
-    for (const QTextOption::Tab& tab : format.tabPositions()) {
+    for (const QTextOption::Tab& tab : MarginTabs(format)) {
         switch (tab.type) {
         case QTextOption::RightTab:
             m_out += "\\tqr";

@@ -112,7 +112,7 @@ private slots:
         // The table's tab stops: right at 3 inches, centre at 4.5.
         const QTextBlock header = test::FindBlock(doc, "Scale\tScore\tRank");
         QVERIFY(header.isValid());
-        const QList<QTextOption::Tab> tabs = header.blockFormat().tabPositions();
+        const QList<QTextOption::Tab> tabs = MarginTabs(header.blockFormat());
         QCOMPARE(tabs.size(), 2);
         QCOMPARE(tabs[0].type, QTextOption::RightTab);
         QCOMPARE(DocumentToTwips(tabs[0].position), Twips(3.0));
@@ -241,6 +241,47 @@ private slots:
         const int halfY = halfLine.top() + halfLine.height() / 2;
         const int halfBar = DarkPixels(half, halfY, barStart / 2 - 2, (barStart + barLength) / 2 + 4);
         QVERIFY2(std::abs(halfBar - barLength / 2) <= 3, qPrintable(QString::number(halfBar)));
+    }
+
+    // A tab stop stands where the report put it, measured from the margin, also in a paragraph
+    // whose lines are indented and after its indents change (Qt measures from the line start).
+    void tabStopsStandFromTheMargin()
+    {
+        TOutputForm form;
+        form.WriteText("x", 0, true, StylePlain);
+        const struct {
+            double left;
+            double first;
+            double tab;
+        } cases[] = {{0.5, 0.5, 2.0}, {1.3, 0.0, 1.3}, {0.25, 0.75, 3.0}};
+        for (const auto& c : cases) {
+            form.SetParagraph(AlignLeft, 0, 0, 0, c.left, c.first);
+            form.SetTabStop(TabLeft, true, c.tab);
+            form.WriteText("a\tb", 0, true, StylePlain);
+        }
+        // The second case's indents change after its tab stop was set: the stop stays put.
+        QTextCursor changed(test::FindBlock(*form.Document(), "a\tb").next());
+        form.Editor()->setTextCursor(changed);
+        form.SetParagraph(AlignLeft, 0, 0, 0, 0.5, 0.2);
+
+        QTextDocument& document = *form.Document();
+        document.documentLayout()->documentSize();
+        const auto xOf = [](const QTextBlock& block, int position) {
+            return block.layout()->position().x() + block.layout()->lineAt(0).cursorToX(position);
+        };
+        const double margin = xOf(document.begin(), 0);
+        QTextBlock block = document.begin().next();
+        for (const auto& c : cases) {
+            QCOMPARE(block.text(), QString("a\tb"));
+            const double inches = (xOf(block, 2) - margin) / DocumentDpi();
+            QVERIFY2(std::abs(inches - c.tab) < 0.02, qPrintable(QString("%1 for %2").arg(inches).arg(c.tab)));
+            block = block.next();
+        }
+
+        // RTF keeps them from the margin too.
+        const QByteArray rtf = WriteRtf(document);
+        for (const char* paragraph : {"\\li720\\tx2880\\", "\\li720\\fi-432\\tx1872\\", "\\li360\\fi720\\tx4320\\"})
+            QVERIFY2(rtf.contains(paragraph), paragraph);
     }
 
     // Text typed into a new document takes the report font, whatever font the window itself

@@ -180,7 +180,7 @@ private slots:
 
         for (int n : {2, 3, 4}) {
             const QTextBlock row = doc.findBlockByNumber(n);
-            const QList<QTextOption::Tab> tabs = row.blockFormat().tabPositions();
+            const QList<QTextOption::Tab> tabs = MarginTabs(row.blockFormat());
             QCOMPARE(tabs.size(), 3);
             QCOMPARE(tabs[0].type, QTextOption::RightTab);
             QCOMPARE(DocumentToTwips(tabs[0].position), 4320);
