@@ -47,7 +47,7 @@ TPrintForm::TPrintForm(QTextDocument& pages, QPrinter& printer, int firstPage, i
     m_copyLabel = new QLabel(this);
     m_cancel = new QPushButton("&Cancel", this);
     m_cancel->setDefault(true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_cancel, &QPushButton::clicked, this, &TPrintForm::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wait);
@@ -75,14 +75,15 @@ TPrintForm::~TPrintForm()
     m_idle.reset();
 }
 
-// Escape and the close box cancel the same way as the button: the loop sees the flag after the
-// page it is printing.
+// Cancel, Escape and the close box: while the pages print, the loop sees the flag after the page
+// it is printing and closes the dialog itself. Before the first page nothing is printed at all:
+// the idle moment that would start the pages may still come before the dialog's loop ends.
 void TPrintForm::reject()
 {
-    if (m_started && !m_done) {
-        m_cancelled = true;
+    m_cancelled = true;
+    if (m_started && !m_done)
         return;
-    }
+    m_started = true;
     QDialog::reject();
 }
 

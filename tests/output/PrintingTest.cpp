@@ -422,15 +422,20 @@ private slots:
         PrintThreePages({1, 1, 1, true});
         Settings().PaperType = "US Legal";
         PrintThreePages({1, 1, 1, true});
+        Settings().PaperType = "Letter, 8 1/2- by 11-inches";
+        Settings().Orientation = 1;
+        PrintThreePages({1, 1, 1, true});
 
         const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
-        QCOMPARE(jobs.size(), before + 5);
+        QCOMPARE(jobs.size(), before + 6);
         QCOMPARE(PageOrder(jobs[before].output, ThreeMarkers), QString("123123"));
         QCOMPARE(PageOrder(jobs[before + 1].output, ThreeMarkers), QString("112233"));
         QCOMPARE(PageOrder(jobs[before + 2].output, ThreeMarkers), QString("23"));
         QVERIFY(PageSize(jobs[before].output).contains("(letter)"));
         QVERIFY(PageSize(jobs[before + 3].output).contains("(A4)"));
         QVERIFY(PageSize(jobs[before + 4].output).contains("612 x 1008"));
+        QVERIFY(RunsAcross(jobs[before].output, "Marker"));
+        QVERIFY(!RunsAcross(jobs[before + 5].output, "Marker")); // landscape page, turned on the paper
         // The program made the copies: the queue was asked for one.
         QCOMPARE(jobs[before].attributes.at("copies"), std::string("1"));
     }
@@ -534,6 +539,17 @@ private slots:
         QCOMPARE(jobs.size(), before + 1);
         QCOMPARE(jobs.back().state, std::string("completed"));
         QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("1"));
+
+        // Escape before the first page: no job at all (an empty job would feed a blank sheet).
+        form.SetPrintChooser([&](QPrinter&, const PrintRequest&) {
+            QTimer::singleShot(0, [] {
+                if (auto* dialog = qobject_cast<TPrintForm*>(QApplication::activeModalWidget()))
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            return std::optional(PrintRequest{1, 3, 1, true});
+        });
+        form.Print();
+        QCOMPARE(m_cups->WaitForJobs().size(), before + 1);
     }
 
     void refusedJobNamesThePrinter()
