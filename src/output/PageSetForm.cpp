@@ -231,7 +231,12 @@ bool TPageSetForm::Changed() const
            static_cast<int64_t>(m_orientation->currentIndex()) != static_cast<int64_t>(m_settings.Orientation) ||
            m_duplex->currentIndex() + 1 != m_settings.Duplex ||
            m_copies->text() != QString::number(m_settings.Copies) || m_collate->isChecked() != m_settings.Collate ||
-           ToUtf8(m_printer->currentText()) != m_settings.DefaultPrinter;
+           (PrinterShown() && ToUtf8(m_printer->currentText()) != m_settings.DefaultPrinter);
+}
+
+bool TPageSetForm::PrinterShown() const
+{
+    return m_printer->currentIndex() >= 0;
 }
 
 void TPageSetForm::UpdateButtons()
@@ -248,9 +253,13 @@ void TPageSetForm::Save()
     m_settings.BottomMargin = MarginValue(m_bottom);
     m_settings.LeftMargin = MarginValue(m_left);
     m_settings.RightMargin = MarginValue(m_right);
-    m_settings.DefaultPrinter = ToUtf8(m_printer->currentText());
-    m_settings.PaperType = ToUtf8(m_paper->currentText());
-    m_settings.PaperBin = ToUtf8(m_bin->currentText());
+    // Without any printer installed (a laptop away from its office) the stored printer, paper
+    // and bin stay as they are: there was nothing to choose from.
+    if (PrinterShown()) {
+        m_settings.DefaultPrinter = ToUtf8(m_printer->currentText());
+        m_settings.PaperType = ToUtf8(m_paper->currentText());
+        m_settings.PaperBin = ToUtf8(m_bin->currentText());
+    }
     m_settings.Orientation = static_cast<uint32_t>(std::max(0, m_orientation->currentIndex()));
     m_settings.Duplex = m_duplex->currentIndex() + 1;
     // A number of copies below 1 would print nothing: it is saved as 1, as text that is not a

@@ -8,7 +8,8 @@
 // as it was.
 //
 // The printer list holds the installed printers; the paper and bin lists hold the selected
-// printer's own names and follow a change of printer. Yes is enabled, at each idle moment,
+// printer's own names and follow a change of printer. With no printer installed the lists are
+// empty and the stored printer, paper and bin are kept. Yes is enabled, at each idle moment,
 // only while a value differs from what the dialog was opened with (Changed).
 
 #include "output/CupsQueue.h"
@@ -85,6 +86,8 @@ private:
     QWidget* BuildActionPanel();
     void Fill();
     void PrinterChanged();
+    // Whether the printer list shows a printer (none when no printer is installed).
+    bool PrinterShown() const;
     void Save();
 
     TDefaults m_settings;

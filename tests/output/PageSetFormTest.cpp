@@ -247,6 +247,32 @@ private slots:
         QVERIFY(form.Changed());
     }
 
+    // Last: it removes every queue.
+    void withoutPrintersTheStoredPrinterStays()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        m_cups->RemoveQueue(Laser);
+        m_cups->RemoveQueue(Compact);
+        const TDefaults settings = LaserSettings();
+        TPageSetForm form(settings);
+        QCOMPARE(form.PrinterList()->count(), 0);
+        QCOMPARE(form.PaperList()->count(), 0);
+        QCOMPARE(form.BinList()->count(), 0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        RunEventLoop(20);
+        QVERIFY(!form.YesButton()->isEnabled());
+        // The margins can still be set; the printer, paper and bin are not emptied by it.
+        TypeOver(form.LeftMarginEdit(), "1.5");
+        RunEventLoop(20);
+        QVERIFY(form.YesButton()->isEnabled());
+        form.YesButton()->click();
+        TDefaults expected = settings;
+        expected.LeftMargin = 1.5f;
+        QVERIFY(form.Settings() == expected);
+    }
+
     void marginEditsTakeOnlyDigitsAndThePoint()
     {
         TDefaults settings;
