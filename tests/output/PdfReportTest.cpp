@@ -86,10 +86,11 @@ private:
     std::unique_ptr<test::TempDir> m_dir;
     TDefaults m_saved;
 
-    QString WriteFixturePdf(TOutputForm& form, const std::string& name)
+    QString WriteFixturePdf(TOutputForm& form, const std::string& name, ReportProgress* progress = nullptr)
     {
         test::WriteFixturePicture(m_dir->File("FIGURE.BMP"));
         FixtureReport report(form, m_dir->File("FIGURE.BMP"));
+        report.Form = progress;
         form.SetDestination(2);
         form.PrepareOutput(&report);
         form.SetPDFFileName(m_dir->File(name));
@@ -121,6 +122,24 @@ private slots:
     {
         Settings() = m_saved;
         m_dir.reset();
+    }
+
+    // The run dialog's gauge follows the report step by step; once the report is complete its
+    // label says the pages are being finished off.
+    void gaugeFollowsTheReportThenSaysSpooling()
+    {
+        struct Recorder : ReportProgress {
+            std::vector<std::string> events;
+            void SetGauge(int32_t percent) override { events.push_back(std::to_string(percent)); }
+            void SetGaugeLabel(const std::string& label) override { events.push_back(label); }
+        } recorder;
+        TOutputForm form;
+        WriteFixturePdf(form, "gauge.pdf", &recorder);
+        std::vector<std::string> expected;
+        for (int step = 0; step <= FixtureReport::Steps; ++step)
+            expected.push_back(std::to_string(step * 100 / FixtureReport::Steps));
+        expected.push_back("Spooling");
+        QCOMPARE(recorder.events, expected);
     }
 
     void fixtureReportOnLetterPages()
