@@ -36,14 +36,17 @@ void TOutputForm::Print()
         const TDefaults& settings = Settings();
         TPrinterExt printer(settings.DefaultPrinter);
         printer.SetJobTitle(PdfDestination::JobTitle);
-        printer.SetOrientation(static_cast<int32_t>(std::min<uint32_t>(settings.Orientation, INT32_MAX)));
-        // Paper names written on Windows give their paper by code; any other name is the
-        // printer's own name for a paper (the page set-up dialog lists those), Letter when the
-        // printer does not have it.
-        if (const std::optional<int> code = FindPaperCode(settings.PaperType))
-            printer.SetPaperCode(*code);
-        else
-            printer.SetPaperName(settings.PaperType);
+        // The paper and its orientation are those of the page set-up. Paper names written on
+        // Windows give their paper by code; any other name is the printer's own name for a
+        // paper (the page set-up dialog lists those), Letter when the printer does not have it.
+        const auto setPaper = [&] {
+            printer.SetOrientation(static_cast<int32_t>(std::min<uint32_t>(settings.Orientation, INT32_MAX)));
+            if (const std::optional<int> code = FindPaperCode(settings.PaperType))
+                printer.SetPaperCode(*code);
+            else
+                printer.SetPaperName(settings.PaperType);
+        };
+        setPaper();
         printer.SetDuplex(settings.Duplex);
 
         std::unique_ptr<QTextDocument> pages = PrinterPages(*m_edit->document(), printer.Printer());
@@ -56,10 +59,15 @@ void TOutputForm::Print()
         if (!request)
             return;
         printer.TakeDialogChoice();
-        // Laid out again for the paper the dialog leaves; a range past its end is cut there.
+        // The print dialog puts the printer's own default paper back (its driver settings start
+        // from the driver's defaults): the page set-up's paper is set again, on the printer
+        // chosen there, and the document laid out again for it; a range past its end is cut
+        // there.
+        setPaper();
         pages = PrinterPages(*m_edit->document(), printer.Printer());
-        const int lastPage = std::min(request->lastPage, pages->pageCount());
-        const int firstPage = std::min(request->firstPage, lastPage);
+        PrintRequest chosen = *request;
+        chosen.lastPage = std::min(request->lastPage, pages->pageCount());
+        chosen.firstPage = std::min(request->firstPage, chosen.lastPage);
 
         // The program makes the copies, so that collation is the same on every printer.
         printer.SetCopies(1, false);
@@ -68,7 +76,7 @@ void TOutputForm::Print()
         const bool changed = ReportChanged();
         int printed = 0;
         {
-            TPrintForm form(*pages, printer.Printer(), firstPage, lastPage, request->collate, request->copies, this);
+            TPrintForm form(*pages, printer.Printer(), chosen, this);
             form.exec();
             printed = form.PagesPrinted();
         }

@@ -1,5 +1,7 @@
 #include "output/PrintDialog.h"
 
+#include "output/PrinterExt.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -13,6 +15,7 @@ std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& i
     printer.setCollateCopies(initial.collate);
     printer.setFromTo(initial.firstPage, initial.lastPage);
     printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageOrder(initial.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(initial.firstPage, initial.lastPage);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
@@ -25,6 +28,9 @@ std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& i
     }
     request.copies = std::max(1, printer.copyCount());
     request.collate = printer.collateCopies();
+    request.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    const std::string pageSet = DialogJobOption(printer, "page-set");
+    request.pageSet = pageSet == "odd" ? PageSet::Odd : pageSet == "even" ? PageSet::Even : PageSet::All;
     return request;
 }
 

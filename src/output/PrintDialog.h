@@ -1,7 +1,7 @@
 #pragma once
 // The print dialog of File Print: the printer, the page range between the first and last page
-// of the document, the number of copies and collation. The Output window makes the copies
-// itself, in the order chosen here.
+// of the document, odd or even pages only, the number of copies, collation and reverse order.
+// The Output window makes the copies itself, in the order chosen here.
 
 #include <functional>
 #include <optional>
@@ -11,11 +11,15 @@ class QWidget;
 
 namespace zeb::output {
 
+enum class PageSet { All, Odd, Even };
+
 struct PrintRequest {
     int firstPage = 1;
     int lastPage = 1;
     int copies = 1;
     bool collate = true;
+    bool reverse = false;          // last page first
+    PageSet pageSet = PageSet::All; // by page number in the document
 
     bool operator==(const PrintRequest&) const = default;
 };

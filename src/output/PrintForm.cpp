@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zeb::output {
 
 namespace {
@@ -20,25 +22,29 @@ constexpr int PrinterErrorNumber = 2512;
 
 } // namespace
 
-std::vector<std::pair<int, int>> PrintOrder(int firstPage, int lastPage, int copies, bool collate)
+std::vector<std::pair<int, int>> PrintOrder(const PrintRequest& request)
 {
+    std::vector<int> pages;
+    for (int page = request.firstPage; page <= request.lastPage; ++page)
+        if (request.pageSet == PageSet::All || (page % 2 == 1) == (request.pageSet == PageSet::Odd))
+            pages.push_back(page);
+    if (request.reverse)
+        std::reverse(pages.begin(), pages.end());
     std::vector<std::pair<int, int>> order;
-    if (collate) {
-        for (int copy = 1; copy <= copies; ++copy)
-            for (int page = firstPage; page <= lastPage; ++page)
+    if (request.collate) {
+        for (int copy = 1; copy <= request.copies; ++copy)
+            for (int page : pages)
                 order.emplace_back(page, copy);
     } else {
-        for (int page = firstPage; page <= lastPage; ++page)
-            for (int copy = 1; copy <= copies; ++copy)
+        for (int page : pages)
+            for (int copy = 1; copy <= request.copies; ++copy)
                 order.emplace_back(page, copy);
     }
     return order;
 }
 
-TPrintForm::TPrintForm(QTextDocument& pages, QPrinter& printer, int firstPage, int lastPage, bool collate,
-                       int copies, QWidget* parent)
-    : QDialog(parent), m_pages(pages), m_printer(printer), m_firstPage(firstPage), m_lastPage(lastPage),
-      m_collate(collate), m_copies(copies)
+TPrintForm::TPrintForm(QTextDocument& pages, QPrinter& printer, const PrintRequest& request, QWidget* parent)
+    : QDialog(parent), m_pages(pages), m_printer(printer), m_request(request)
 {
     setWindowTitle("Printing ..");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -90,12 +96,12 @@ void TPrintForm::reject()
 void TPrintForm::PrintPages()
 {
     bool first = true;
-    for (const auto& [page, copy] : PrintOrder(m_firstPage, m_lastPage, m_copies, m_collate)) {
+    for (const auto& [page, copy] : PrintOrder(m_request)) {
         if (!first)
             m_printer.newPage();
         first = false;
         m_pageLabel->setText("Printing page " + QString::number(page));
-        m_copyLabel->setText("Printing copy " + QString::number(copy) + " of " + QString::number(m_copies));
+        m_copyLabel->setText("Printing copy " + QString::number(copy) + " of " + QString::number(m_request.copies));
         QCoreApplication::processEvents();
         PaintPage(m_painter, m_pages, page);
         ++m_printed;

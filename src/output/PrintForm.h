@@ -5,6 +5,8 @@
 // showing which page and copy it is on; Cancel stops after the page being printed. Closing it
 // ends the printer document (the pages printed so far make the job).
 
+#include "output/PrintDialog.h"
+
 #include <QDialog>
 #include <QPainter>
 
@@ -23,9 +25,10 @@ class ScopedIdleHandler;
 
 namespace zeb::output {
 
-// (page, copy) in printing order. Collated: each copy prints the pages first..last in turn
-// (1 2 3 1 2 3); not collated: each page prints all its copies before the next (1 1 2 2 3 3).
-std::vector<std::pair<int, int>> PrintOrder(int firstPage, int lastPage, int copies, bool collate);
+// (page, copy) in printing order. The pages are first..last, only the odd or even ones when
+// asked, last first when reversed. Collated: each copy prints those pages in turn (1 2 3 1 2 3);
+// not collated: each page prints all its copies before the next (1 1 2 2 3 3).
+std::vector<std::pair<int, int>> PrintOrder(const PrintRequest& request);
 
 class TPrintForm : public QDialog {
     Q_OBJECT
@@ -33,8 +36,7 @@ class TPrintForm : public QDialog {
 public:
     // `pages` is the document laid out for the printer's page (PaginatedCopy); page numbers
     // count from 1. Throws ZebError 2512 when the printer document cannot be started.
-    TPrintForm(QTextDocument& pages, QPrinter& printer, int firstPage, int lastPage, bool collate, int copies,
-               QWidget* parent = nullptr);
+    TPrintForm(QTextDocument& pages, QPrinter& printer, const PrintRequest& request, QWidget* parent = nullptr);
     ~TPrintForm() override;
 
     int PagesPrinted() const { return m_printed; }
@@ -52,10 +54,7 @@ private:
 
     QTextDocument& m_pages;
     QPrinter& m_printer;
-    int m_firstPage;
-    int m_lastPage;
-    bool m_collate;
-    int m_copies;
+    PrintRequest m_request;
     QPainter m_painter;
     std::unique_ptr<ScopedIdleHandler> m_idle;
     bool m_started = false;

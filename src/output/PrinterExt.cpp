@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QPageSize>
+#include <QPrintEngine>
 
 #include <algorithm>
 
@@ -17,7 +18,37 @@ namespace {
 
 constexpr int PrinterErrorNumber = 2512;
 
+// Where Qt's printer support keeps the job options of its print dialog for CUPS: a printer
+// property of its own (names and values in turn).
+constexpr auto DialogOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Options the program decides itself: the pages it prints (page set) and what Options() gives.
+bool OwnOption(const std::string& name)
+{
+    for (const char* own : {"page-set", "media", "copies", "Collate", "sides", "orientation-requested", "InputSlot"})
+        if (name == own)
+            return true;
+    return false;
+}
+
 } // namespace
+
+JobOptions DialogJobOptions(QPrinter& printer)
+{
+    JobOptions options;
+    const QStringList list = printer.printEngine()->property(DialogOptionsProperty).toStringList();
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2)
+        options.emplace_back(ToUtf8(list[i]), ToUtf8(list[i + 1]));
+    return options;
+}
+
+std::string DialogJobOption(QPrinter& printer, const std::string& name)
+{
+    for (const auto& [key, value] : DialogJobOptions(printer))
+        if (key == name)
+            return value;
+    return {};
+}
 
 TPrinterExt::TPrinterExt(const std::string& printerName)
 {
@@ -105,6 +136,9 @@ JobOptions TPrinterExt::Options() const
         options.emplace_back("orientation-requested", "4");
     if (!m_binKeyword.empty())
         options.emplace_back("InputSlot", m_binKeyword);
+    for (const auto& [name, value] : m_dialogOptions)
+        if (!value.empty() && !OwnOption(name))
+            options.emplace_back(name, value);
     return options;
 }
 
@@ -116,6 +150,7 @@ void TPrinterExt::TakeDialogChoice()
     if (m_toFile)
         return;
     m_printerName = ToUtf8(m_printer->printerName());
+    m_dialogOptions = DialogJobOptions(*m_printer);
     m_printer->setOutputFileName(m_spool.fileName());
 }
 

@@ -19,6 +19,12 @@
 
 namespace zeb::output {
 
+// The job options a print dialog left on the printer for the printing system, past what the
+// QPrinter itself says ("page-set", "number-up", "job-sheets", ...), in the dialog's order.
+JobOptions DialogJobOptions(QPrinter& printer);
+// One of them; empty when the dialog set none.
+std::string DialogJobOption(QPrinter& printer, const std::string& name);
+
 class TPrinterExt {
 public:
     // Throws ZebError 2512 "No printer is installed." when there is no printer at all.
@@ -54,7 +60,8 @@ public:
 
     const std::string& BinKeyword() const { return m_binKeyword; }
     // The options the job is handed over with: paper, copies and collation, sides, orientation,
-    // bin.
+    // bin, and what else the print dialog asked the printing system for (pages per sheet, banner
+    // pages, priority).
     JobOptions Options() const;
 
     // After the painter has ended on Printer(): hands the pages to the printer's queue. Returns
@@ -67,6 +74,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QTemporaryFile m_spool;
     std::string m_binKeyword;
+    JobOptions m_dialogOptions;
     bool m_duplexChosen = false;
     bool m_toFile = false;
 };

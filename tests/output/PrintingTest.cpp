@@ -20,9 +20,12 @@
 #include "platform/ZebError.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -280,9 +283,18 @@ private slots:
     void copiesPrintInTheChosenOrder()
     {
         using Order = std::vector<std::pair<int, int>>;
-        QCOMPARE(PrintOrder(1, 3, 2, true), (Order{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
-        QCOMPARE(PrintOrder(1, 3, 2, false), (Order{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}));
-        QCOMPARE(PrintOrder(2, 3, 1, false), (Order{{2, 1}, {3, 1}}));
+        const auto request = [](int first, int last, int copies, bool collate, bool reverse = false,
+                                PageSet pageSet = PageSet::All) {
+            return PrintRequest{first, last, copies, collate, reverse, pageSet};
+        };
+        QCOMPARE(PrintOrder(request(1, 3, 2, true)), (Order{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+        QCOMPARE(PrintOrder(request(1, 3, 2, false)), (Order{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}));
+        QCOMPARE(PrintOrder(request(2, 3, 1, false)), (Order{{2, 1}, {3, 1}}));
+        QCOMPARE(PrintOrder(request(1, 3, 2, true, true)), (Order{{3, 1}, {2, 1}, {1, 1}, {3, 2}, {2, 2}, {1, 2}}));
+        QCOMPARE(PrintOrder(request(1, 3, 2, false, true)), (Order{{3, 1}, {3, 2}, {2, 1}, {2, 2}, {1, 1}, {1, 2}}));
+        QCOMPARE(PrintOrder(request(2, 5, 1, true, false, PageSet::Odd)), (Order{{3, 1}, {5, 1}}));
+        QCOMPARE(PrintOrder(request(1, 4, 1, true, true, PageSet::Even)), (Order{{4, 1}, {2, 1}}));
+        QCOMPARE(PrintOrder(request(2, 2, 1, true, false, PageSet::Odd)), Order{});
     }
 
     void reportSettingsReachThePrinter_data()
@@ -446,14 +458,21 @@ private slots:
             QSKIP(m_cups->Why().c_str());
         const size_t before = m_cups->WaitForJobs().size();
         Settings().Copies = 2;
+        Settings().Duplex = 2;
         TOutputForm form;
         WriteThreePages(form);
-        // The user presses Print in the dialog as it opens with the settings' copies.
+        // The user asks for the odd pages, last first, and presses Print in the dialog as it
+        // opens with the settings' copies.
         std::function<void()> pressPrint = [&] {
-            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-            else
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
                 QTimer::singleShot(0, pressPrint);
+                return;
+            }
+            dialog->findChild<QCheckBox*>("reverse")->setChecked(true);
+            auto* pageSet = dialog->findChild<QComboBox*>("pageSetCombo");
+            pageSet->setCurrentIndex(pageSet->findText("Odd Pages"));
+            dialog->accept();
         };
         QTimer::singleShot(0, pressPrint);
         form.Print();
@@ -461,7 +480,34 @@ private slots:
         QCOMPARE(jobs.size(), before + 1);
         QCOMPARE(jobs.back().state, std::string("completed"));
         QCOMPARE(jobs.back().attributes.at("job-name"), std::string("Talvex for Windows"));
-        QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("123123"));
+        QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("3131"));
+        // The page set-up's paper and duplex, not the printer's defaults the dialog starts from.
+        QVERIFY2(PageSize(jobs.back().output).contains("(letter)"), qPrintable(PageSize(jobs.back().output)));
+        QCOMPARE(jobs.back().attributes.at("sides"), std::string("two-sided-long-edge"));
+        // The program chose the pages: the queue was not asked to pick odd ones again.
+        QVERIFY(!jobs.back().attributes.count("page-set"));
+    }
+
+    // What else the print dialog asks the printing system for goes with the job: two pages on
+    // each sheet here.
+    void windowPrintPassesTheDialogsJobOptions()
+    {
+        if (!QueuesReady())
+            QSKIP(m_cups->Why().c_str());
+        const size_t before = m_cups->WaitForJobs().size();
+        TOutputForm form;
+        WriteThreePages(form);
+        form.SetPrintChooser([](QPrinter& printer, const PrintRequest& initial) {
+            // As Qt's print dialog leaves them for CUPS.
+            printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                               QStringList{"number-up", "2", "job-billing", ""});
+            return std::optional(initial);
+        });
+        form.Print();
+        const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
+        QCOMPARE(jobs.size(), before + 1);
+        QCOMPARE(jobs.back().attributes.at("number-up"), std::string("2"));
+        QCOMPARE(PageTexts(jobs.back().output).size(), 2);
     }
 
     void windowPrintKeepsBoxesAndIndents()
