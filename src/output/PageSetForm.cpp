@@ -52,10 +52,9 @@ void FillList(QComboBox* list, const std::vector<std::string>& names)
     list->setCurrentIndex(keep >= 0 ? keep : (list->count() > 0 ? 0 : -1));
 }
 
-// Selects the stored name (FindChoice), or the first item when the list does not have it.
-int SelectStored(QComboBox* list, const std::vector<DriverChoice>& choices, const std::string& name)
+// Selects the stored name (found at `found`), or the first item when the list does not have it.
+int SelectStored(QComboBox* list, int found)
 {
-    const int found = FindChoice(choices, name);
     list->setCurrentIndex(found >= 0 ? found : (list->count() > 0 ? 0 : -1));
     return list->currentIndex();
 }
@@ -204,8 +203,8 @@ void TPageSetForm::Fill()
 
     // The stored paper and bin, or the first of each; the positions shown now are the ones the
     // change test compares with, so a printer without the stored names does not count as a change.
-    m_paperPosition = SelectStored(m_paper, m_papers, m_settings.PaperType);
-    m_binPosition = SelectStored(m_bin, m_bins, m_settings.PaperBin);
+    m_paperPosition = SelectStored(m_paper, FindPaper(m_papers, m_settings.PaperType));
+    m_binPosition = SelectStored(m_bin, FindChoice(m_bins, m_settings.PaperBin));
 
     m_orientation->setCurrentIndex(static_cast<int>(std::min<uint32_t>(m_settings.Orientation, INT32_MAX)));
     m_duplex->setCurrentIndex(m_settings.Duplex - 1);

@@ -83,7 +83,7 @@ void TPrinterExt::SetPaperCode(int code)
 void TPrinterExt::SetPaperName(const std::string& name)
 {
     const QList<QPageSize> sizes = QPrinterInfo::printerInfo(FromUtf8(m_printerName)).supportedPageSizes();
-    const int found = FindChoice(PaperChoices(sizes), name);
+    const int found = FindPaper(PaperChoices(sizes), name);
     m_printer->setPageSize(found >= 0 ? sizes[found] : QPageSize(QPageSize::Letter));
 }
 

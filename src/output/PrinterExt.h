@@ -42,7 +42,7 @@ public:
     // A standard Windows paper code selects that size; "Default", "Custom" and unknown codes
     // keep the printer's own paper.
     void SetPaperCode(int code);
-    // The printer's paper of that name (FindChoice); Letter when the printer has none.
+    // The printer's paper of that name (FindPaper); Letter when the printer has none.
     void SetPaperName(const std::string& name);
     // The printer's bin of that name; an unknown name leaves the choice to the printer.
     void SetBin(const std::string& name);

@@ -1,6 +1,7 @@
 #include "output/Printers.h"
 
 #include "output/OutputUnits.h"
+#include "output/PaperNames.h"
 
 #include "platform/StringRoutines.h"
 
@@ -70,6 +71,21 @@ int FindChoice(const std::vector<DriverChoice>& choices, const std::string& name
     const std::string upper = UpperCase(name);
     for (size_t i = 0; i < choices.size(); ++i)
         if (UpperCase(choices[i].name) == upper || UpperCase(choices[i].keyword) == upper)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int FindPaper(const std::vector<DriverChoice>& papers, const std::string& name)
+{
+    const int found = FindChoice(papers, name);
+    if (found >= 0)
+        return found;
+    const std::optional<int> code = FindPaperCode(name);
+    const std::optional<QPageSize> size = code ? PaperSizeOfCode(*code) : std::nullopt;
+    if (!size)
+        return -1;
+    for (size_t i = 0; i < papers.size(); ++i)
+        if (papers[i].keyword == ToUtf8(size->key()))
             return static_cast<int>(i);
     return -1;
 }

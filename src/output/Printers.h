@@ -34,4 +34,9 @@ std::vector<std::string> ChoiceNames(const std::vector<DriverChoice>& choices);
 // "LETTER", "UPPER"); -1 when none does.
 int FindChoice(const std::vector<DriverChoice>& choices, const std::string& name);
 
+// Where a stored paper name stands in the printer's papers (QPageSize keys as keywords): as
+// FindChoice, else, for a Windows paper name ("A4 Sheet, 210- by 297-millimeters"), the paper of
+// that size; -1 when none does.
+int FindPaper(const std::vector<DriverChoice>& papers, const std::string& name);
+
 } // namespace zeb::output

@@ -146,6 +146,10 @@ private slots:
         QCOMPARE(form.PaperList()->currentText(), QString("US Legal"));
         QCOMPARE(form.BinList()->currentText(), QString("Upper Tray"));
         QVERIFY(!form.Changed());
+        // A paper by its name in the Windows table is the printer's paper of that size.
+        settings.PaperType = "Letter, 8 1/2- by 11-inches";
+        TPageSetForm letter(settings);
+        QCOMPARE(letter.PaperList()->currentText(), QString("US Letter"));
     }
 
     void eachChangeEnablesYesAndIsSaved()

@@ -316,6 +316,8 @@ private slots:
                                                   << Laser << "Letter" << "Upper" << "two-sided-long-edge" << 2;
         QTest::newRow("names written on Windows") << Laser << "A4" << "LOWER" << 1 << 3 << 3 << false << Laser
                                                   << "A4" << "Lower" << "two-sided-short-edge" << 3;
+        QTest::newRow("a Windows paper name") << Laser << "A4 Sheet, 210- by 297-millimeters" << "" << 0 << 1 << 1
+                                              << true << Laser << "A4" << "" << "one-sided" << 1;
         QTest::newRow("printer not installed: the current one")
             << "Gone Printer" << "Legal" << "" << 0 << 1 << 1 << true << Laser << "Legal" << "" << "one-sided" << 1;
         QTest::newRow("paper the printer lacks: Letter") << Compact << "US Letter" << "Upper Tray" << 0 << 0 << 0
