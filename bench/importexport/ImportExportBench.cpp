@@ -12,8 +12,11 @@
 //           sqlite3: the same line made by SQL from each row, ORDER BY its primary key; and,
 //                    as a second anchor, only the fields the line is made of, selected in key
 //                    order and printed as the shell prints them (no SQL string work)
-// Times are wall-clock milliseconds of the whole process, start to exit; the files stay in the
-// operating system's cache. The summary prints zebdb / sqlite3 (goal: at or below 1.0).
+// Times are wall-clock milliseconds of the whole process, start to exit, and beside them the
+// processor time of the program (user and system, from wait4); the files stay in the operating
+// system's cache. Each pass is run several times, one process each, and the summary divides the
+// medians (zebdb / sqlite3; goal: at or below 1.0), so that a moment in which the machine is busy
+// with other work does not decide a ratio.
 //
 // Run: build/bin/importexport_bench  (finds zebdb beside itself and sqlite3 on the PATH)
 
@@ -27,6 +30,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,9 +62,16 @@ std::string ZebdbPath()
     return path;
 }
 
+// What a run of a program took: wall-clock seconds, and the processor seconds (user and
+// system) of the program itself, the steadier measure on a machine busy with other work.
+struct RunTimes {
+    double wall = -1;
+    double cpu = -1;
+};
+
 // Runs a program to its end with standard output to `outFile` (or /dev/null) and standard
-// error to a log; returns the wall-clock seconds, or a negative value when it failed.
-double RunProgram(const std::vector<std::string>& args, const std::string& outFile = "/dev/null")
+// error to a log; its times, or wall -1 when it failed.
+RunTimes RunProgram(const std::vector<std::string>& args, const std::string& outFile = "/dev/null")
 {
     const std::string log = (Folder() / "child.log").string();
     posix_spawn_file_actions_t actions;
@@ -77,16 +88,31 @@ double RunProgram(const std::vector<std::string>& args, const std::string& outFi
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        return -1;
+        return {};
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    RunTimes times;
+    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed:\n", args[0].c_str());
         std::system(("cat " + log + " >&2").c_str());
-        return -1;
+        return {};
     }
-    return seconds;
+    return times;
+}
+
+// Takes a run's times into the benchmark: the wall-clock time as the iteration's time, the
+// program's processor time as the counter "cpu_ms". False when the run failed.
+bool Timed(benchmark::State& state, const RunTimes& times)
+{
+    if (times.wall < 0)
+        return false;
+    state.SetIterationTime(times.wall);
+    state.counters["cpu_ms"] = times.cpu * 1000.0;
+    return true;
 }
 
 // The import file, written once by the program's own comma exporter.
@@ -147,10 +173,10 @@ void RemoveDatabases()
     fs::remove(SqliteDatabase());
 }
 
-bool MakeEmptyZeb() { return RunProgram({ZebdbPath(), "create", ZebDatabase()}) >= 0; }
-bool MakeEmptySqlite() { return RunProgram({"sqlite3", SqliteDatabase(), SqliteCreateTable()}) >= 0; }
-double ZebImport() { return RunProgram({ZebdbPath(), "import", ZebDatabase(), ImportFile()}); }
-double SqliteImport() { return RunProgram({"sqlite3", SqliteDatabase(), ".import --csv --skip 1 " + ImportFile() + " resp"}); }
+bool MakeEmptyZeb() { return RunProgram({ZebdbPath(), "create", ZebDatabase()}).wall >= 0; }
+bool MakeEmptySqlite() { return RunProgram({"sqlite3", SqliteDatabase(), SqliteCreateTable()}).wall >= 0; }
+RunTimes ZebImport() { return RunProgram({ZebdbPath(), "import", ZebDatabase(), ImportFile()}); }
+RunTimes SqliteImport() { return RunProgram({"sqlite3", SqliteDatabase(), ".import --csv --skip 1 " + ImportFile() + " resp"}); }
 
 // Each pass in a fresh database.
 void BM_ZebdbImport(benchmark::State& state)
@@ -162,12 +188,10 @@ void BM_ZebdbImport(benchmark::State& state)
             state.SkipWithError("zebdb create failed");
             return;
         }
-        const double seconds = ZebImport();
-        if (seconds < 0) {
+        if (!Timed(state, ZebImport())) {
             state.SkipWithError("zebdb import failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
@@ -181,12 +205,10 @@ void BM_SqliteImport(benchmark::State& state)
             state.SkipWithError("sqlite3 create failed");
             return;
         }
-        const double seconds = SqliteImport();
-        if (seconds < 0) {
+        if (!Timed(state, SqliteImport())) {
             state.SkipWithError("sqlite3 import failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
@@ -204,12 +226,16 @@ long LineCount(const std::string& path)
     return lines;
 }
 
-// Both databases filled once for the export passes.
+// Both databases filled once for the export and list passes. The files are then written out, so
+// that the system's writing back of a freshly filled database does not fall into the passes
+// that read it first.
 bool FilledOnce()
 {
     static const bool filled = [] {
         RemoveDatabases();
-        return MakeEmptyZeb() && ZebImport() >= 0 && MakeEmptySqlite() && SqliteImport() >= 0;
+        const bool made = MakeEmptyZeb() && ZebImport().wall >= 0 && MakeEmptySqlite() && SqliteImport().wall >= 0;
+        ::sync();
+        return made;
     }();
     return filled;
 }
@@ -222,12 +248,10 @@ void BM_ZebdbExport(benchmark::State& state)
     }
     const std::string out = (Folder() / "ZEBOUT.CSV").string();
     for (auto _ : state) {
-        const double seconds = RunProgram({ZebdbPath(), "export", ZebDatabase(), out});
-        if (seconds < 0) {
+        if (!Timed(state, RunProgram({ZebdbPath(), "export", ZebDatabase(), out}))) {
             state.SkipWithError("zebdb export failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     if (LineCount(out) != RespondentCount + 1) {
         state.SkipWithError("zebdb export is missing respondents");
@@ -245,13 +269,11 @@ void BM_SqliteExport(benchmark::State& state)
     }
     const std::string out = (Folder() / "sqliteout.csv").string();
     for (auto _ : state) {
-        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), ".headers on", ".mode csv", ".once " + out,
-                                    "SELECT * FROM resp ORDER BY rowid"});
-        if (seconds < 0) {
+        if (!Timed(state, RunProgram({"sqlite3", SqliteDatabase(), ".headers on", ".mode csv", ".once " + out,
+                                    "SELECT * FROM resp ORDER BY rowid"}))) {
             state.SkipWithError("sqlite3 export failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     if (LineCount(out) != RespondentCount + 1) {
         state.SkipWithError("sqlite3 export is missing rows");
@@ -288,12 +310,10 @@ void BM_ZebdbList(benchmark::State& state)
     }
     const std::string out = (Folder() / "zeblist.txt").string();
     for (auto _ : state) {
-        const double seconds = RunProgram({ZebdbPath(), "list", ZebDatabase()}, out);
-        if (seconds < 0) {
+        if (!Timed(state, RunProgram({ZebdbPath(), "list", ZebDatabase()}, out))) {
             state.SkipWithError("zebdb list failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     if (LineCount(out) != RespondentCount) {
         state.SkipWithError("zebdb list is missing respondents");
@@ -311,12 +331,10 @@ void BM_SqliteList(benchmark::State& state)
     const std::string out = (Folder() / "sqlitelist.txt").string();
     const std::string query = state.range(0) == 0 ? SqliteListQuery() : SqliteFieldsQuery();
     for (auto _ : state) {
-        const double seconds = RunProgram({"sqlite3", SqliteDatabase(), query}, out);
-        if (seconds < 0) {
+        if (!Timed(state, RunProgram({"sqlite3", SqliteDatabase(), query}, out))) {
             state.SkipWithError("sqlite3 list failed");
             return;
         }
-        state.SetIterationTime(seconds);
     }
     if (LineCount(out) != RespondentCount) {
         state.SkipWithError("sqlite3 list is missing rows");
@@ -325,12 +343,13 @@ void BM_SqliteList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RespondentCount);
 }
 
-BENCHMARK(BM_ZebdbImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZebdbList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteList)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// One process a repetition; the median of the repetitions goes into the summary.
+BENCHMARK(BM_ZebdbImport)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteImport)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZebdbExport)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteExport)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZebdbList)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteList)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -340,18 +359,26 @@ int main(int argc, char** argv)
     if (!zeb::bench::RunBenchmarks(argc, argv, reporter))
         return 1;
 
-    std::printf("\n%-7s %10s %10s %7s   (%d respondents, ms of wall-clock time per run)\n", "pass", "zebdb",
-                "sqlite3", "ratio", RespondentCount);
+    std::printf("\n%-7s %10s %10s %7s %10s %10s %7s   (%d respondents, ms per run: median)\n", "pass", "zebdb",
+                "sqlite3", "ratio", "zebdb CPU", "sqlite CPU", "ratio", RespondentCount);
     const auto line = [&](const char* pass, const std::string& zebName, const std::string& sqliteName) {
         const double zeb = reporter.RealTime(zebName);
         const double sqlite = reporter.RealTime(sqliteName);
-        if (zeb::bench::BothMeasured(zeb, sqlite))
-            std::printf("%-7s %10.1f %10.1f %7.2f\n", pass, zeb, sqlite, zeb / sqlite);
+        const double zebCpu = reporter.Counter(zebName, "cpu_ms");
+        const double sqliteCpu = reporter.Counter(sqliteName, "cpu_ms");
+        if (!zeb::bench::BothMeasured(zeb, sqlite))
+            return;
+        std::printf("%-7s %10.1f %10.1f %7.2f", pass, zeb, sqlite, zeb / sqlite);
+        if (zeb::bench::BothMeasured(zebCpu, sqliteCpu))
+            std::printf(" %10.1f %10.1f %7.2f", zebCpu, sqliteCpu, zebCpu / sqliteCpu);
+        std::printf("\n");
     };
     line("Import", "BM_ZebdbImport", "BM_SqliteImport");
     line("Export", "BM_ZebdbExport", "BM_SqliteExport");
     line("List", "BM_ZebdbList", "BM_SqliteList/0");
     line("List*", "BM_ZebdbList", "BM_SqliteList/1");
-    std::printf("  List: sqlite3 makes the same line by SQL; List*: sqlite3 only selects and prints the fields.\n");
+    std::printf("  The first ratio divides wall-clock times, the second the processor time of the programs\n"
+                "  (user and system), the steadier one on a machine busy with other work. List: sqlite3 makes\n"
+                "  the same line by SQL; List*: sqlite3 only selects and prints the fields.\n");
     return 0;
 }

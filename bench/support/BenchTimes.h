@@ -24,7 +24,9 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            const Times times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+            Times times{run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(), {}};
+            for (const auto& [counter, value] : run.counters)
+                times.counters[counter] = value.value;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 m_medians[name] = times;
             else if (run.run_type == Run::RT_Iteration)
@@ -36,11 +38,19 @@ public:
     // The times of a benchmark; -1 when it did not run or failed.
     double CpuTime(const std::string& name) const { return Find(name).cpu; }
     double RealTime(const std::string& name) const { return Find(name).real; }
+    // A counter the benchmark set (its median with repetitions); -1 when there is none.
+    double Counter(const std::string& name, const std::string& counter) const
+    {
+        const Times times = Find(name);
+        auto it = times.counters.find(counter);
+        return it == times.counters.end() ? -1 : it->second;
+    }
 
 private:
     struct Times {
         double cpu = -1;
         double real = -1;
+        std::map<std::string, double> counters;
     };
 
     Times Find(const std::string& name) const
