@@ -3,6 +3,7 @@
 #include "output/PrinterExt.h"
 
 #include <QPrintDialog>
+#include <QStringList>
 #include <QPrinter>
 
 #include <algorithm>
@@ -31,7 +32,23 @@ std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& i
     request.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     const std::string pageSet = DialogJobOption(printer, "page-set");
     request.pageSet = pageSet == "odd" ? PageSet::Odd : pageSet == "even" ? PageSet::Even : PageSet::All;
+    request.pageRanges = ParsePageRanges(DialogJobOption(printer, "page-ranges"));
     return request;
+}
+
+std::vector<std::pair<int, int>> ParsePageRanges(const std::string& text)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const QString& part : QString::fromStdString(text).split(',', Qt::SkipEmptyParts)) {
+        const QStringList ends = part.split('-');
+        bool firstOk = false;
+        bool lastOk = ends.size() == 1;
+        const int first = ends.front().trimmed().toInt(&firstOk);
+        const int last = ends.size() == 2 ? ends.back().trimmed().toInt(&lastOk) : first;
+        if (ends.size() <= 2 && firstOk && lastOk && first >= 1 && last >= first)
+            ranges.emplace_back(first, last);
+    }
+    return ranges;
 }
 
 } // namespace zeb::output

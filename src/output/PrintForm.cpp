@@ -25,8 +25,14 @@ constexpr int PrinterErrorNumber = 2512;
 std::vector<std::pair<int, int>> PrintOrder(const PrintRequest& request)
 {
     std::vector<int> pages;
+    const auto listed = [&](int page) {
+        return request.pageRanges.empty() ||
+               std::any_of(request.pageRanges.begin(), request.pageRanges.end(), [page](const auto& range) {
+                   return page >= range.first && page <= range.second;
+               });
+    };
     for (int page = request.firstPage; page <= request.lastPage; ++page)
-        if (request.pageSet == PageSet::All || (page % 2 == 1) == (request.pageSet == PageSet::Odd))
+        if ((request.pageSet == PageSet::All || (page % 2 == 1) == (request.pageSet == PageSet::Odd)) && listed(page))
             pages.push_back(page);
     if (request.reverse)
         std::reverse(pages.begin(), pages.end());

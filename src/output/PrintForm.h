@@ -25,9 +25,10 @@ class ScopedIdleHandler;
 
 namespace zeb::output {
 
-// (page, copy) in printing order. The pages are first..last, only the odd or even ones when
-// asked, last first when reversed. Collated: each copy prints those pages in turn (1 2 3 1 2 3);
-// not collated: each page prints all its copies before the next (1 1 2 2 3 3).
+// (page, copy) in printing order. The pages are first..last, only the odd or even ones and
+// those of the page list when asked, last first when reversed. Collated: each copy prints those
+// pages in turn (1 2 3 1 2 3); not collated: each page prints all its copies before the next
+// (1 1 2 2 3 3).
 std::vector<std::pair<int, int>> PrintOrder(const PrintRequest& request);
 
 class TPrintForm : public QDialog {

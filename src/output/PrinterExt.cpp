@@ -22,10 +22,12 @@ constexpr int PrinterErrorNumber = 2512;
 // property of its own (names and values in turn).
 constexpr auto DialogOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-// Options the program decides itself: the pages it prints (page set) and what Options() gives.
+// Options the program decides itself: the pages it prints (page set and list) and what
+// Options() gives.
 bool OwnOption(const std::string& name)
 {
-    for (const char* own : {"page-set", "media", "copies", "Collate", "sides", "orientation-requested", "InputSlot"})
+    for (const char* own :
+         {"page-set", "page-ranges", "media", "copies", "Collate", "sides", "orientation-requested", "InputSlot"})
         if (name == own)
             return true;
     return false;

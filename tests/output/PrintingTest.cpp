@@ -295,6 +295,10 @@ private slots:
         QCOMPARE(PrintOrder(request(2, 5, 1, true, false, PageSet::Odd)), (Order{{3, 1}, {5, 1}}));
         QCOMPARE(PrintOrder(request(1, 4, 1, true, true, PageSet::Even)), (Order{{4, 1}, {2, 1}}));
         QCOMPARE(PrintOrder(request(2, 2, 1, true, false, PageSet::Odd)), Order{});
+        PrintRequest listed = request(1, 6, 2, false, true);
+        listed.pageRanges = ParsePageRanges("1-2,5, x,4-3,9");
+        QCOMPARE(listed.pageRanges, (std::vector<std::pair<int, int>>{{1, 2}, {5, 5}, {9, 9}}));
+        QCOMPARE(PrintOrder(listed), (Order{{5, 1}, {5, 2}, {2, 1}, {2, 2}, {1, 1}, {1, 2}}));
     }
 
     void reportSettingsReachThePrinter_data()
@@ -502,13 +506,15 @@ private slots:
         form.SetPrintChooser([](QPrinter& printer, const PrintRequest& initial) {
             // As Qt's print dialog leaves them for CUPS.
             printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
-                                               QStringList{"number-up", "2", "job-billing", ""});
+                                               QStringList{"number-up", "2", "job-billing", "", "page-ranges", "1"});
             return std::optional(initial);
         });
         form.Print();
         const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
         QCOMPARE(jobs.size(), before + 1);
         QCOMPARE(jobs.back().attributes.at("number-up"), std::string("2"));
+        // The pages the program chose are not cut again by the queue.
+        QVERIFY(!jobs.back().attributes.count("page-ranges"));
         QCOMPARE(PageTexts(jobs.back().output).size(), 2);
     }
 
