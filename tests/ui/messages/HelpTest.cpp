@@ -155,7 +155,13 @@ private slots:
         PressF1(edit);
         QCOMPARE(viewer.ShownContext(), 0);
         QVERIFY(viewer.Browser()->source().toLocalFile().endsWith("index.html"));
-        viewer.close();
+
+        // Escape in the page puts the viewer away.
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        viewer.Browser()->setFocus();
+        QTest::keyClick(viewer.Browser(), Qt::Key_Escape);
+        QVERIFY(!viewer.isVisible());
     }
 
     void F1OverAHighlightedMenuItemOpensThatItem()
