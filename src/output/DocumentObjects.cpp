@@ -4,6 +4,7 @@
 #include "output/OutputUnits.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -69,10 +70,16 @@ QImage DocumentObjectHandler::Decoded(const QByteArray& data)
     return image;
 }
 
-QSizeF DocumentObjectHandler::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
+QSizeF DocumentObjectHandler::intrinsicSize(QTextDocument* document, int positionInDocument, const QTextFormat& format)
 {
-    if (!IsPicture(format))
-        return QSizeF(0, 0); // shapes take no room in the line
+    if (!IsPicture(format)) {
+        // A shape takes no room in its line; alone in its paragraph it stands for an empty line,
+        // as high as the size the line was ended in, as on paper.
+        const QTextBlock block = document->findBlock(positionInDocument);
+        if (block.length() != 2)
+            return QSizeF(0, 0);
+        return QSizeF(0, QFontMetricsF(block.charFormat().font(), document->documentLayout()->paintDevice()).height());
+    }
     const PictureValues picture = ReadPicture(format);
     const double dpi = LayoutDpi(document);
     return QSizeF(TwipsToInches(picture.widthTwips) * dpi, TwipsToInches(picture.heightTwips) * dpi);

@@ -284,6 +284,29 @@ private slots:
             QVERIFY2(rtf.contains(paragraph), paragraph);
     }
 
+    // A rule alone in its paragraph takes no room across, but its line is as high as the size
+    // the line was ended in, as on paper (a chart's closing rule keeps its distance from the
+    // text after it).
+    void aRuleAloneInItsLineKeepsTheLinesHeight()
+    {
+        TOutputForm form;
+        form.WriteText("above", 0, true, StylePlain);
+        form.DrawBox(ColourBlack, 0.01, 2.0, 0, 0);
+        form.MoveToEnd();
+        form.BlankLine();
+        form.WriteText("below", 0, true, StylePlain);
+
+        QTextDocument& document = *form.Document();
+        QAbstractTextDocumentLayout* layout = document.documentLayout();
+        layout->documentSize();
+        const QTextBlock rule = test::FindBlock(document, "above").next();
+        QCOMPARE(rule.length(), 2);
+        QFont eightPoints = rule.charFormat().font();
+        QCOMPARE(eightPoints.pointSizeF(), 8.0);
+        const double height = layout->blockBoundingRect(rule).height();
+        QVERIFY2(std::abs(height - QFontMetricsF(eightPoints).height()) < 1.5, qPrintable(QString::number(height)));
+    }
+
     // Text typed into a new document takes the report font, whatever font the window itself
     // shows its controls in (the main window gives every child the screen font, in pixels).
     void typedTextTakesTheReportFont()
