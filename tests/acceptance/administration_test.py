@@ -13,17 +13,14 @@ needs, never for a fixed time; the screens are kept in build/artefacts/acceptanc
 import csv
 import glob
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-from desktop import Desktop
+from desktop import MAIN, Desktop, leave_the_program, program_environment, user_folders
 
 BIN = os.environ["ZEB_BIN_DIR"]
 ARTEFACTS = os.path.join(os.environ["ZEB_BUILD_DIR"], "artefacts", "acceptance", "administration")
 
-MAIN = "Talvex ZEB for Windows - Version 2.72"
 EDIT = " Edit Respondent Information"
 ADMINISTRATION = "Quenora Work-Style Questionnaire"  # the caption the shipped file gives the window
 NOTICE = "Answer needed"  # the shipped file's notice for Next without an answer
@@ -51,12 +48,7 @@ def answer_keys(answers):
 
 class TakingTheQuestionnaire(unittest.TestCase):
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="zeb-administration-")
-        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        self.folders = {}
-        for name in ("ProgramData", "home", "runtime", "data", "import", "output"):
-            self.folders[name] = os.path.join(self.work, name)
-            os.makedirs(self.folders[name], mode=0o700)
+        self.work, self.folders = user_folders(self, "zeb-administration-")
         # The administrator set the program's folders on an earlier day.
         settings = os.path.join(self.folders["ProgramData"], "Talvex for Windows")
         os.makedirs(settings)
@@ -93,18 +85,10 @@ class TakingTheQuestionnaire(unittest.TestCase):
 
     def test_the_questionnaire_on_screen_with_the_keyboard_only(self):
         with Desktop(ARTEFACTS) as desktop:
-            zeb = desktop.start([os.path.join(BIN, "zeb"), "/DO" + self.database], {
-                "ProgramData": self.folders["ProgramData"], "HOME": self.folders["home"],
-                "XDG_RUNTIME_DIR": self.folders["runtime"], "XDG_CONFIG_HOME": self.folders["home"] + "/.config",
-                "XDG_DATA_HOME": self.folders["home"] + "/.local/share", "QT_QPA_PLATFORM": "xcb"},
+            zeb = desktop.start([os.path.join(BIN, "zeb"), "/DO" + self.database], program_environment(self.folders),
                 working_directory=self.work)
             self.administer(desktop)
-            desktop.step = "leaving the program"
-            desktop.menu(MAIN, "f", "x")
-            try:
-                exit_code = zeb.wait(30)
-            except subprocess.TimeoutExpired:
-                desktop.fail("the program did not end after File > Exit")
+            exit_code = leave_the_program(desktop, zeb, 30)
             self.assertEqual(exit_code, 0, "zeb ended with exit code %d" % exit_code)
         self.check_the_record()
 

@@ -17,6 +17,36 @@ import tempfile
 import time
 
 WAIT_SECONDS = 60  # generous for a loaded machine; only a failing wait lasts this long
+MAIN = "Talvex ZEB for Windows - Version 2.72"  # the program's main window
+
+
+def user_folders(test, prefix):
+    """A work folder of the test's own, removed when it ends, holding a user's private folders:
+    the settings (ProgramData), home, runtime, data, import and output folders."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, work, ignore_errors=True)
+    folders = {}
+    for name in ("ProgramData", "home", "runtime", "data", "import", "output"):
+        folders[name] = os.path.join(work, name)
+        os.makedirs(folders[name], mode=0o700)
+    return work, folders
+
+
+def program_environment(folders):
+    """The environment that keeps the program inside the user's private folders."""
+    return {"ProgramData": folders["ProgramData"], "HOME": folders["home"],
+            "XDG_RUNTIME_DIR": folders["runtime"], "XDG_CONFIG_HOME": folders["home"] + "/.config",
+            "XDG_DATA_HOME": folders["home"] + "/.local/share", "QT_QPA_PLATFORM": "xcb"}
+
+
+def leave_the_program(desktop, program, seconds):
+    """File > Exit in the main window; the program's exit code once it has ended."""
+    desktop.step = "leaving the program"
+    desktop.menu(MAIN, "f", "x")
+    try:
+        return program.wait(seconds)
+    except subprocess.TimeoutExpired:
+        desktop.fail("the program did not end after File > Exit")
 
 
 class Desktop:

@@ -13,17 +13,14 @@ build/artefacts/acceptance/workflow.
 import csv
 import glob
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-from desktop import Desktop, window_icon_size
+from desktop import MAIN, Desktop, leave_the_program, program_environment, user_folders, window_icon_size
 
 BIN = os.environ["ZEB_BIN_DIR"]
 ARTEFACTS = os.path.join(os.environ["ZEB_BUILD_DIR"], "artefacts", "acceptance", "workflow")
 
-MAIN = "Talvex ZEB for Windows - Version 2.72"
 RESPONDENT = {"Last Name": "Lindqvist", "First Name": "Maren", "Middle Name": "Sofie", "ID Number": "40417",
               "Gender": "F", "Age": "37"}
 # The paper sheet: every answer from 1 to 5 in an order without a short period.
@@ -49,27 +46,14 @@ def data_report_values(text, key):
 
 class WorkingDay(unittest.TestCase):
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="zeb-workflow-")
-        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        self.folders = {}
-        for name in ("ProgramData", "home", "runtime", "data", "import", "output"):
-            self.folders[name] = os.path.join(self.work, name)
-            os.makedirs(self.folders[name], mode=0o700)
+        self.work, self.folders = user_folders(self, "zeb-workflow-")
 
     def test_a_working_day(self):
         with Desktop(ARTEFACTS) as desktop:
-            zeb = desktop.start([os.path.join(BIN, "zeb")], {
-                "ProgramData": self.folders["ProgramData"], "HOME": self.folders["home"],
-                "XDG_RUNTIME_DIR": self.folders["runtime"], "XDG_CONFIG_HOME": self.folders["home"] + "/.config",
-                "XDG_DATA_HOME": self.folders["home"] + "/.local/share", "QT_QPA_PLATFORM": "xcb"},
+            zeb = desktop.start([os.path.join(BIN, "zeb")], program_environment(self.folders),
                 working_directory=self.work)
             self.use_the_program(desktop)
-            desktop.step = "leaving the program"
-            desktop.menu(MAIN, "f", "x")
-            try:
-                exit_code = zeb.wait(20)
-            except subprocess.TimeoutExpired:
-                desktop.fail("the program did not end after File > Exit")
+            exit_code = leave_the_program(desktop, zeb, 20)
             self.assertEqual(exit_code, 0, "zeb ended with exit code %d" % exit_code)
         self.check_the_files()
 
