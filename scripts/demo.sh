@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An unattended demonstration without a display: a respondent database is made, filled from a
 # comma-delimited file, listed, checked and exported with zebdb; then the program starts under
-# the offscreen platform with its own settings folder, confirms its dialogs by itself and ends.
+# the offscreen platform with its own settings folder, writes a Basic report of every respondent
+# to PDF files, confirms its dialogs by itself and ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
@@ -35,7 +36,13 @@ echo "Names, male-norm T-scores of the eight scales, unscorable responses and pe
 cut -f1,2,114-121,146,147 "$demo/scores.TAB"
 echo
 
-echo "\$ QT_QPA_PLATFORM=offscreen $bin/zeb /XA"
-QT_QPA_PLATFORM=offscreen $bin/zeb /XA 2>/dev/null
-echo "zeb ended with exit code $?; it wrote its settings file:"
+echo "\$ QT_QPA_PLATFORM=offscreen $bin/zeb /DO$demo/DEMO.DAT /RB /F$demo/Basic /XA"
+QT_QPA_PLATFORM=offscreen $bin/zeb "/DO$demo/DEMO.DAT" /RB "/F$demo/Basic" /XA
+echo "zeb ended with exit code $?; a Basic report for each respondent:"
+ls "$demo"/Basic_*.PDF
+echo
+echo "The profile page of the first report (pdftotext):"
+pdftotext -layout -f 2 -l 2 "$demo/Basic_1.PDF" - | sed -n '1,16p'
+echo
+echo "The settings file the program wrote:"
 cat "$ProgramData/Talvex for Windows/KORVAZEB.INI"
