@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "FolderStandIns.h"
 #include "MainForm.h"
 #include "ProgramOptions.h"
 #include "QtInteraction.h"
@@ -56,20 +57,6 @@ void QuietPlatformMessages(QtMsgType type, const QMessageLogContext& context, co
         g_qtMessages(type, context, text);
 }
 
-// An empty folder setting names the program's folder, the current one, which on the program's
-// original platform was the user's to write. Installed by the package it belongs to the system:
-// the user's home folder stands in, so that backup files, and databases and reports named
-// without a folder, go where the user may write.
-void HomeForEmptyFoldersOfAnInstalledProgram(TDefaults& settings)
-{
-    if (access(".", W_OK) == 0)
-        return;
-    const std::string home = QDir::homePath().toStdString();
-    for (std::string* folder : {&settings.DataDir, &settings.ImportDir, &settings.OutputDir})
-        if (folder->empty())
-            *folder = home;
-}
-
 // One run of the program: its steps in their fixed order, each a function of its own.
 class Session {
 public:
@@ -102,6 +89,7 @@ private:
     const bool m_withoutDisplay;
     TMainForm* m_main = nullptr;
     int m_exitStatus = 0;
+    FolderStandIns m_folderStandIns;
 };
 
 bool Session::AnotherCopyRuns(SingleInstance& instance)
@@ -128,7 +116,8 @@ void Session::LoadSettings()
     settings = TDefaults();
     settings.SetMaxMissingItems(10);
     settings.Load(SettingsFilePath());
-    HomeForEmptyFoldersOfAnInstalledProgram(settings);
+    if (access(".", W_OK) != 0)
+        m_folderStandIns = FillEmptyFolders(settings, QDir::homePath().toStdString());
 }
 
 // The security record, and the start password when one is asked for: anything but the right
@@ -221,7 +210,9 @@ void Session::SaveAtShutdown(const std::string& databaseName, const std::string&
     if (outputName != output::TOutputForm::Untitled)
         settings.AddRecentOutputFile(outputName);
     MakeSettingsFolder();
-    settings.Save(SettingsFilePath());
+    TDefaults saved = settings;
+    ClearStandIns(saved, m_folderStandIns);
+    saved.Save(SettingsFilePath());
 }
 
 int Session::Run(SingleInstance& instance)

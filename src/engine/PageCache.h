@@ -90,8 +90,9 @@ public:
 
     // Writes every dirty buffer of the table. Stops at the first failure.
     bool WriteTable(TableState& table);
-    // Forgets the table's buffers (or one key's) without writing them. Forgetting a key's costs
-    // nothing: its generation moves on, and its buffers are taken for empty when next met.
+    // Forgets the table's buffers (or one key's) without writing them. Forgetting a key's needs
+    // no walk over the cache: its generation moves on, and its buffers are taken for empty when
+    // next met; only the dirty list is walked, so that its changes are never written.
     void DropTable(const TableState& table);
     void DropKey(TableState& table, int keyNumber);
 

@@ -76,7 +76,7 @@ struct KeyDescriptor {
     int depth = 0;            // 0: before the first and after the last entry
     bool cursorValid = true;  // false after a change; the next step re-finds its position
     // Cached pages of the key belong to one generation; forgetting them all (another station
-    // changed the key) starts the next, which costs nothing however many there are.
+    // changed the key) starts the next, without a walk over however many there are.
     uint64_t cacheGeneration = 0;
 };
 

@@ -27,7 +27,6 @@ namespace zeb::output {
 
 namespace {
 
-// The hourglass while the printing system is asked.
 // Margins show in fixed notation with two decimals, in the user's number format.
 QString MarginText(float inches)
 {

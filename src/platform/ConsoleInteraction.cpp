@@ -1,6 +1,7 @@
 #include "ConsoleInteraction.h"
 
 #include "platform/Clock.h"
+#include "platform/HelpContexts.h"
 #include "platform/FileRoutines.h"
 
 #include <ostream>
@@ -31,10 +32,10 @@ bool IsQuestion(unsigned buttons)
     return (answers & (answers - 1)) != 0;
 }
 
-// The store's question about a lock held elsewhere: an error box that offers to try again.
+// The store's question about a lock held elsewhere, known by its help page.
 bool IsRetryQuestion(const MessageRequest& request)
 {
-    return request.type == MessageType::Error && (request.buttons & ButtonYes) && (request.buttons & ButtonNo);
+    return request.helpContext == help::TableLocked || request.helpContext == help::RecordInUse;
 }
 
 // A pause this long between two askings means the first wait ended and a new one began.

@@ -2,6 +2,7 @@
 
 #include "store/Scramble.h"
 
+#include "platform/HelpContexts.h"
 #include "platform/Interaction.h"
 #include "platform/ZebError.h"
 
@@ -19,8 +20,8 @@ namespace {
 using namespace engine;
 
 // Help contexts of the two retry questions.
-constexpr int TableLockedHelp = 2092;
-constexpr int RecordInUseHelp = 2093;
+constexpr int TableLockedHelp = help::TableLocked;
+constexpr int RecordInUseHelp = help::RecordInUse;
 // Class of the engine codes that mean another workstation holds what was asked for.
 constexpr int LockConflictClass = 2;
 

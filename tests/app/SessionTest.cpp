@@ -1,6 +1,7 @@
 // Whole sessions of the program run inside this test process: start-up with the security
 // password, the windows, unattended confirmation, and shutdown with the settings file.
 
+#include "app/FolderStandIns.h"
 #include "app/Startup.h"
 #include "app/ZebApplication.h"
 
@@ -171,6 +172,25 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(data->isChecked());
+    }
+
+    // An installed program's empty folder settings hold the home folder for the run only; what
+    // the user set, before or during the run, is saved as set.
+    void HomeStandsInForEmptyFoldersForTheRunOnly()
+    {
+        TDefaults settings;
+        settings.ImportDir = "/srv/import";
+        const FolderStandIns standIns = FillEmptyFolders(settings, "/home/ann");
+        QCOMPARE(settings.DataDir, std::string("/home/ann"));
+        QCOMPARE(settings.ImportDir, std::string("/srv/import"));
+        QCOMPARE(settings.OutputDir, std::string("/home/ann"));
+
+        settings.OutputDir = "/srv/reports"; // chosen in Program Settings during the run
+        TDefaults saved = settings;
+        ClearStandIns(saved, standIns);
+        QCOMPARE(saved.DataDir, std::string());
+        QCOMPARE(saved.ImportDir, std::string("/srv/import"));
+        QCOMPARE(saved.OutputDir, std::string("/srv/reports"));
     }
 
     void EachSessionStartsFromTheDefaults()

@@ -63,14 +63,11 @@ class DebianPackage(unittest.TestCase):
             raise AssertionError("cpack made %r, not one package" % packages)
         cls.package = os.path.join(ARTEFACTS, packages[0])
         cls.scratch = tempfile.mkdtemp(prefix="zeb-package-")
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, ignore_errors=True)
         cls.root = os.path.join(cls.scratch, "root")
         unpacked = run(["dpkg-deb", "-x", cls.package, cls.root])
         if unpacked.returncode != 0:
             raise AssertionError("dpkg-deb -x failed: " + unpacked.stderr)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def field(self, name):
         result = run(["dpkg-deb", "-f", self.package, name])

@@ -4,6 +4,7 @@
 #include "platform/ConsoleInteraction.h"
 
 #include "platform/Clock.h"
+#include "platform/HelpContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(ConsoleInteraction, LockQuestionsAreAnsweredYesUntilTheWaitRunsOut)
     int hooked = 0;
     console.SetErrorHook([&hooked] { ++hooked; });
     const MessageRequest locked{MessageType::Error, "DB.DAT is locked by another workstation. Try again?",
-                                ButtonYes | ButtonNo | ButtonHelp, 2533, {}};
+                                ButtonYes | ButtonNo | ButtonHelp, help::TableLocked, {}};
 
     // One wait that ends in time, then a new one after a pause: both start their own limit.
     for (int second = 0; second < ConsoleInteraction::LockWait; second += 3) {
@@ -88,6 +89,11 @@ TEST(ConsoleInteraction, LockQuestionsAreAnsweredYesUntilTheWaitRunsOut)
     EXPECT_EQ(console.ShowMessage(locked), MessageResult::No);
     EXPECT_EQ(hooked, 1);
     EXPECT_NE(out.str().find("Try again? (answered No: no workstation let go within 30 s)\n"), std::string::npos);
+
+    // Another error with Yes and No is no lock question: answered as any box, and an error.
+    const MessageRequest other{MessageType::Error, "Erase the scale scores?", ButtonYes | ButtonNo, 2121, {}};
+    EXPECT_EQ(console.ShowMessage(other), MessageResult::Yes);
+    EXPECT_EQ(hooked, 2);
     SetClock(nullptr);
 }
 
