@@ -5,11 +5,11 @@
 
 #include "output/OutputTextEdit.h"
 #include "output/Pagination.h"
-#include "output/PaperNames.h"
 #include "output/PrintForm.h"
 #include "output/PrinterExt.h"
 
 #include "platform/Defaults.h"
+#include "platform/ZebError.h"
 
 #include <QTextDocument>
 
@@ -18,6 +18,8 @@
 namespace zeb::output {
 
 namespace {
+
+constexpr int PrinterErrorNumber = 2512;
 
 // The document laid out on the printer's paper as it stands now (the print dialog may change
 // printer or paper). It is laid out as the window lays it out, at the screen's resolution, and
@@ -36,17 +38,8 @@ void TOutputForm::Print()
         const TDefaults& settings = Settings();
         TPrinterExt printer(settings.DefaultPrinter);
         printer.SetJobTitle(PdfDestination::JobTitle);
-        // The paper and its orientation are those of the page set-up. Paper names written on
-        // Windows give their paper by code; any other name is the printer's own name for a
-        // paper (the page set-up dialog lists those), Letter when the printer does not have it.
-        const auto setPaper = [&] {
-            printer.SetOrientation(static_cast<int32_t>(std::min<uint32_t>(settings.Orientation, INT32_MAX)));
-            if (const std::optional<int> code = FindPaperCode(settings.PaperType))
-                printer.SetPaperCode(*code);
-            else
-                printer.SetPaperName(settings.PaperType);
-        };
-        setPaper();
+        // The paper and its orientation are those of the page set-up.
+        printer.SetStoredPage(settings.PaperType, settings.Orientation);
         printer.SetDuplex(settings.Duplex);
 
         std::unique_ptr<QTextDocument> pages = PrinterPages(*m_edit->document(), printer.Printer());
@@ -63,11 +56,16 @@ void TOutputForm::Print()
         // from the driver's defaults): the page set-up's paper is set again, on the printer
         // chosen there, and the document laid out again for it; a range past its end is cut
         // there.
-        setPaper();
+        printer.SetStoredPage(settings.PaperType, settings.Orientation);
         pages = PrinterPages(*m_edit->document(), printer.Printer());
         PrintRequest chosen = *request;
         chosen.lastPage = std::min(request->lastPage, pages->pageCount());
         chosen.firstPage = std::min(request->firstPage, chosen.lastPage);
+        // Odd or even pages, or a list of pages, that the document does not have ("Even Pages"
+        // of a one-page document): the user is told, rather than nothing printing unannounced.
+        if (PrintOrder(chosen).empty())
+            throw ZebError(PrinterErrorNumber, "Nothing was printed: the document has none of the pages chosen in "
+                                               "the print dialog.");
 
         // The program makes the copies, so that collation is the same on every printer.
         printer.SetCopies(1, false);

@@ -86,4 +86,9 @@ std::optional<QPageSize> PaperSizeOfCode(int code)
     return size;
 }
 
+bool IsPrintersOwnPaper(int code)
+{
+    return code == DefaultPaper || code == CustomPaper;
+}
+
 } // namespace zeb::output

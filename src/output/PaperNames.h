@@ -1,7 +1,6 @@
 #pragma once
 // The Windows paper names and their paper codes, as settings written on Windows name the
-// paper: "Default" (-1), "Custom" (256) and the standard sizes 1 to 41. Printing the Output
-// window looks the paper setting up here first.
+// paper: "Default" (-1), "Custom" (256) and the standard sizes 1 to 41.
 
 #include <optional>
 #include <string>
@@ -23,8 +22,9 @@ int PaperCode(const std::string& name);
 // The code of the name; nothing for a name not in the table.
 std::optional<int> FindPaperCode(const std::string& name);
 
-// The page size of a standard code 1 to 41; nothing for "Default", "Custom" and unknown codes,
-// which leave the printer's own paper.
+// The page size of a standard code 1 to 41; nothing for "Default", "Custom" and unknown codes.
 std::optional<QPageSize> PaperSizeOfCode(int code);
+// Whether the code is "Default" or "Custom": no size of its own, the printer's paper is meant.
+bool IsPrintersOwnPaper(int code);
 
 } // namespace zeb::output

@@ -2,8 +2,8 @@
 
 #include "output/PrinterExt.h"
 
+#include <QPageRanges>
 #include <QPrintDialog>
-#include <QStringList>
 #include <QPrinter>
 
 #include <algorithm>
@@ -30,25 +30,17 @@ std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& i
     request.copies = std::max(1, printer.copyCount());
     request.collate = printer.collateCopies();
     request.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    // Qt's dialog leaves odd or even for the printing system, which counts the pages it is handed
+    // from 1: when the pages chosen start at an even page it writes the other one. The program
+    // picks the pages by their number in the document and turns it back.
     const std::string pageSet = DialogJobOption(printer, "page-set");
-    request.pageSet = pageSet == "odd" ? PageSet::Odd : pageSet == "even" ? PageSet::Even : PageSet::All;
-    request.pageRanges = ParsePageRanges(DialogJobOption(printer, "page-ranges"));
+    const bool countedFromEvenPage = printer.printRange() == QPrinter::PageRange && printer.fromPage() % 2 == 0;
+    const bool odd = pageSet == (countedFromEvenPage ? "even" : "odd");
+    const bool even = pageSet == (countedFromEvenPage ? "odd" : "even");
+    request.pageSet = odd ? PageSet::Odd : even ? PageSet::Even : PageSet::All;
+    for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+        request.pageRanges.emplace_back(range.from, range.to);
     return request;
-}
-
-std::vector<std::pair<int, int>> ParsePageRanges(const std::string& text)
-{
-    std::vector<std::pair<int, int>> ranges;
-    for (const QString& part : QString::fromStdString(text).split(',', Qt::SkipEmptyParts)) {
-        const QStringList ends = part.split('-');
-        bool firstOk = false;
-        bool lastOk = ends.size() == 1;
-        const int first = ends.front().trimmed().toInt(&firstOk);
-        const int last = ends.size() == 2 ? ends.back().trimmed().toInt(&lastOk) : first;
-        if (ends.size() <= 2 && firstOk && lastOk && first >= 1 && last >= first)
-            ranges.emplace_back(first, last);
-    }
-    return ranges;
 }
 
 } // namespace zeb::output

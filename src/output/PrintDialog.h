@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,7 @@ struct PrintRequest {
     bool reverse = false;          // last page first
     PageSet pageSet = PageSet::All; // by page number in the document
     // The dialog's list of pages ("1-2,5"): when not empty, only the pages in these ranges.
-    std::vector<std::pair<int, int>> pageRanges;
+    std::vector<std::pair<int, int>> pageRanges = {};
 
     bool operator==(const PrintRequest&) const = default;
 };
@@ -34,9 +33,5 @@ struct PrintRequest {
 using PrintChooser = std::function<std::optional<PrintRequest>(QPrinter&, const PrintRequest& initial)>;
 
 std::optional<PrintRequest> ChoosePrint(QPrinter& printer, const PrintRequest& initial, QWidget* parent);
-
-// A list of pages as the printing system writes it ("1-2,5,7-9"); parts that are not a page or
-// a range of pages are left out.
-std::vector<std::pair<int, int>> ParsePageRanges(const std::string& text);
 
 } // namespace zeb::output

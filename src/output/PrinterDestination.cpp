@@ -19,8 +19,7 @@ QPagedPaintDevice& PrinterDestination::Open()
     m_printer->SetJobTitle(PdfDestination::JobTitle);
     m_printer->SetCopies(static_cast<int32_t>(std::min<uint32_t>(m_settings.Copies, INT32_MAX)), m_settings.Collate);
     m_printer->SetBin(m_bin);
-    m_printer->SetPaperName(m_settings.PaperType);
-    m_printer->SetOrientation(static_cast<int32_t>(std::min<uint32_t>(m_settings.Orientation, INT32_MAX)));
+    m_printer->SetStoredPage(m_settings.PaperType, m_settings.Orientation);
     m_printer->SetDuplex(m_settings.Duplex);
     return m_printer->Printer();
 }

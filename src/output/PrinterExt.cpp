@@ -33,6 +33,18 @@ bool OwnOption(const std::string& name)
     return false;
 }
 
+// The paper of a stored name the printer does not list (SetStoredPage).
+QPageSize PaperNotListed(const QPrinterInfo& printer, const std::string& name)
+{
+    if (const std::optional<int> code = FindPaperCode(name)) {
+        if (const std::optional<QPageSize> size = PaperSizeOfCode(*code))
+            return *size;
+        if (IsPrintersOwnPaper(*code) && printer.defaultPageSize().isValid())
+            return printer.defaultPageSize();
+    }
+    return QPageSize(QPageSize::Letter);
+}
+
 } // namespace
 
 JobOptions DialogJobOptions(QPrinter& printer)
@@ -71,22 +83,13 @@ TPrinterExt::TPrinterExt(const std::string& printerName)
 
 TPrinterExt::~TPrinterExt() = default;
 
-void TPrinterExt::SetOrientation(int32_t orientation)
+void TPrinterExt::SetStoredPage(const std::string& paperName, uint32_t orientation)
 {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(FromUtf8(m_printerName));
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    const int found = FindPaper(PaperChoices(sizes), paperName);
+    m_printer->setPageSize(found >= 0 ? sizes[found] : PaperNotListed(info, paperName));
     m_printer->setPageOrientation(orientation > 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
-}
-
-void TPrinterExt::SetPaperCode(int code)
-{
-    if (const std::optional<QPageSize> size = PaperSizeOfCode(code))
-        m_printer->setPageSize(*size);
-}
-
-void TPrinterExt::SetPaperName(const std::string& name)
-{
-    const QList<QPageSize> sizes = QPrinterInfo::printerInfo(FromUtf8(m_printerName)).supportedPageSizes();
-    const int found = FindPaper(PaperChoices(sizes), name);
-    m_printer->setPageSize(found >= 0 ? sizes[found] : QPageSize(QPageSize::Letter));
 }
 
 void TPrinterExt::SetBin(const std::string& name)

@@ -37,13 +37,16 @@ public:
     // Painted from the paper's top left corner (full page), at the printer's high resolution.
     QPrinter& Printer() { return *m_printer; }
 
-    // Landscape when above 0.
-    void SetOrientation(int32_t orientation);
-    // A standard Windows paper code selects that size; "Default", "Custom" and unknown codes
-    // keep the printer's own paper.
-    void SetPaperCode(int code);
-    // The printer's paper of that name (FindPaper); Letter when the printer has none.
-    void SetPaperName(const std::string& name);
+    // The page of the stored settings, for reports on the printer and the Output window's Print
+    // alike: the paper of the stored name, landscape when the orientation is above 0. The paper
+    // is, in this order:
+    // - the printer's own paper of that name or keyword ("US Legal", "LEGAL"), or, for a Windows
+    //   paper name ("Legal, 8 1/2- by 14-inches"), the printer's paper of that size (FindPaper);
+    // - for a Windows paper name whose size the printer does not list, that size all the same:
+    //   the page is laid out on the paper the settings name and the queue fits it to what it has;
+    // - for "Default" and "Custom" (no size of their own), the printer's default paper;
+    // - for any other name, Letter.
+    void SetStoredPage(const std::string& paperName, uint32_t orientation);
     // The printer's bin of that name; an unknown name leaves the choice to the printer.
     void SetBin(const std::string& name);
     // 1 one-sided, 2 vertical (long edge), 3 horizontal (short edge); any other value leaves the

@@ -2,6 +2,7 @@
 // for the settings it is opened with, its change test at the idle moment, what Yes saves, and
 // the margin edits' key filter. Without a print server the tests are skipped.
 
+#include "ModalTestSupport.h"
 #include "PrivateCups.h"
 #include "SkippedRun.h"
 
@@ -12,15 +13,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 using namespace zeb;
 using namespace zeb::output;
 using zeb::test::PrivateCups;
+using zeb::test::RunIdlePass;
+using zeb::test::RunLoopUntil;
 
 namespace {
 
@@ -51,14 +52,6 @@ TDefaults LaserSettings()
     settings.LeftMargin = 1.0f;
     settings.RightMargin = 1.25f;
     return settings;
-}
-
-// Runs the event loop as a modal dialog does, so that idle moments come.
-void RunEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Replaces the edit's text by typing, as a user selecting it and typing over it does.
@@ -126,7 +119,7 @@ private slots:
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        RunEventLoop(20);
+        QVERIFY(RunIdlePass());
         QVERIFY(!form.Changed());
         QVERIFY(!form.YesButton()->isEnabled());
         QVERIFY(form.NoButton()->isDefault());
@@ -201,8 +194,7 @@ private slots:
             c.change(form);
             // The idle moment runs the change test.
             QVERIFY2(!form.YesButton()->isEnabled(), c.what);
-            RunEventLoop(20);
-            QVERIFY2(form.YesButton()->isEnabled(), c.what);
+            QVERIFY2(RunLoopUntil([&] { return form.YesButton()->isEnabled(); }), c.what);
             QVERIFY2(form.YesButton()->isDefault(), c.what);
             form.YesButton()->click();
             QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -226,13 +218,12 @@ private slots:
         QCOMPARE(form.BinList()->count(), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        RunEventLoop(20);
+        QVERIFY(RunIdlePass());
         QVERIFY(!form.YesButton()->isEnabled());
 
         // A later Yes stores what the lists show.
         TypeOver(form.CopiesEdit(), "4");
-        RunEventLoop(20);
-        QVERIFY(form.YesButton()->isEnabled());
+        QVERIFY(RunLoopUntil([&] { return form.YesButton()->isEnabled(); }));
         form.YesButton()->click();
         QCOMPARE(form.Settings().PaperType, std::string("A4"));
         QCOMPARE(form.Settings().PaperBin, std::string());
@@ -265,12 +256,11 @@ private slots:
         QCOMPARE(form.BinList()->count(), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        RunEventLoop(20);
+        QVERIFY(RunIdlePass());
         QVERIFY(!form.YesButton()->isEnabled());
         // The margins can still be set; the printer, paper and bin are not emptied by it.
         TypeOver(form.LeftMarginEdit(), "1.5");
-        RunEventLoop(20);
-        QVERIFY(form.YesButton()->isEnabled());
+        QVERIFY(RunLoopUntil([&] { return form.YesButton()->isEnabled(); }));
         form.YesButton()->click();
         TDefaults expected = settings;
         expected.LeftMargin = 1.5f;

@@ -1,5 +1,7 @@
 // The Format Paragraph dialog: its rules, its widgets, and its way into the Output window.
 
+#include "ModalTestSupport.h"
+
 #include "output/OneRowList.h"
 #include "output/OutputForm.h"
 #include "output/OutputTextEdit.h"
@@ -20,13 +22,6 @@ namespace zeb::output {
 
 namespace {
 
-void RunLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Runs `steps` on the paragraph dialog once the Output window has opened it and it is active.
 void WhenTheDialogIsUp(const std::function<void(TParagraphForm&)>& steps)
 {
@@ -34,7 +29,9 @@ void WhenTheDialogIsUp(const std::function<void(TParagraphForm&)>& steps)
         auto* form = qobject_cast<TParagraphForm*>(QApplication::activeModalWidget());
         if (!form || !QTest::qWaitForWindowActive(form))
             return;
-        RunLoop(20);
+        // The dialog's first idle pass has set its buttons.
+        if (!test::RunIdlePass())
+            return;
         steps(*form);
         if (form->isVisible())
             form->reject();
@@ -166,8 +163,7 @@ private slots:
             QTest::keyClick(form.AlignmentList(), Qt::Key_Down);
             QTest::keyClick(form.AlignmentList(), Qt::Key_Down);
             form.ShadingList()->verticalScrollBar()->setValue(3);
-            RunLoop(20);
-            QVERIFY(form.YesButton()->isEnabled());
+            QVERIFY(test::RunLoopUntil([&] { return form.YesButton()->isEnabled(); }));
             form.YesButton()->click();
         });
         window.FormatParagraph();

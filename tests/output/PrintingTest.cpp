@@ -24,10 +24,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -296,8 +298,7 @@ private slots:
         QCOMPARE(PrintOrder(request(1, 4, 1, true, true, PageSet::Even)), (Order{{4, 1}, {2, 1}}));
         QCOMPARE(PrintOrder(request(2, 2, 1, true, false, PageSet::Odd)), Order{});
         PrintRequest listed = request(1, 6, 2, false, true);
-        listed.pageRanges = ParsePageRanges("1-2,5, x,4-3,9");
-        QCOMPARE(listed.pageRanges, (std::vector<std::pair<int, int>>{{1, 2}, {5, 5}, {9, 9}}));
+        listed.pageRanges = {{1, 2}, {5, 5}, {9, 9}};
         QCOMPARE(PrintOrder(listed), (Order{{5, 1}, {5, 2}, {2, 1}, {2, 2}, {1, 1}, {1, 2}}));
     }
 
@@ -328,6 +329,12 @@ private slots:
                                                         << true << Compact << "Letter" << "" << "" << 1;
         QTest::newRow("duplex the printer lacks: one-sided")
             << Compact << "A5" << "" << 0 << 2 << 1 << true << Compact << "A5" << "" << "one-sided" << 1;
+        // The queues' default paper is A4.
+        QTest::newRow("Default: the printer's default paper")
+            << Laser << "Default" << "" << 1 << 1 << 1 << true << Laser << "A4" << "" << "one-sided" << 1;
+        QTest::newRow("a Windows paper the printer lacks: that paper")
+            << Compact << "Legal, 8 1/2- by 14-inches" << "" << 0 << 1 << 1 << true << Compact << "Legal" << ""
+            << "one-sided" << 1;
     }
 
     void reportSettingsReachThePrinter()
@@ -378,6 +385,30 @@ private slots:
         expectOption("orientation-requested", orientation > 0 ? "4" : "");
         expectOption("Collate", expectedCopies > 1 ? (collate ? "True" : "False") : "");
         destination.Discard();
+
+        // The Output window's Print puts the same paper and orientation on the same printer,
+        // also after a print dialog that put the printer's own paper back.
+        Settings().DefaultPrinter = settings.DefaultPrinter;
+        Settings().PaperType = settings.PaperType;
+        Settings().Orientation = settings.Orientation;
+        const size_t before = m_cups->WaitForJobs().size();
+        TOutputForm form;
+        form.PrepareOutput(nullptr);
+        form.WriteText("Marker page one", 0, true, StylePlain);
+        QString offeredPaper;
+        form.SetPrintChooser([&](QPrinter& device, const PrintRequest& initial) {
+            offeredPaper = device.pageLayout().pageSize().key();
+            device.setPageSize(QPageSize(QPageSize::Executive));
+            device.setPageOrientation(QPageLayout::Portrait);
+            return std::optional(initial);
+        });
+        form.Print();
+        QCOMPARE(offeredPaper, expectedPaper);
+        const std::vector<PrivateCups::Job> jobs = m_cups->WaitForJobs();
+        QCOMPARE(jobs.size(), before + 1);
+        QVERIFY(jobs.back().attributes.at("job-printer-uri").find(expectedPrinter.toStdString()) != std::string::npos);
+        QCOMPARE(jobs.back().attributes.at("media"), expectedPaper.toStdString());
+        QCOMPARE(RunsAcross(jobs.back().output, "Marker"), orientation == 0);
     }
 
     void reportsPrintOnTheQueue()
@@ -467,14 +498,16 @@ private slots:
         Settings().Duplex = 2;
         TOutputForm form;
         WriteThreePages(form);
-        // The user asks for the odd pages, last first, and presses Print in the dialog as it
-        // opens with the settings' copies.
+        // The user asks for the odd pages among pages 2 to 3, last first, and presses Print in
+        // the dialog as it opens with the settings' copies.
         std::function<void()> pressPrint = [&] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 QTimer::singleShot(0, pressPrint);
                 return;
             }
+            dialog->findChild<QRadioButton*>("pagesRadioButton")->setChecked(true);
+            dialog->findChild<QLineEdit*>("pagesLineEdit")->setText("2-3");
             dialog->findChild<QCheckBox*>("reverse")->setChecked(true);
             auto* pageSet = dialog->findChild<QComboBox*>("pageSetCombo");
             pageSet->setCurrentIndex(pageSet->findText("Odd Pages"));
@@ -486,12 +519,13 @@ private slots:
         QCOMPARE(jobs.size(), before + 1);
         QCOMPARE(jobs.back().state, std::string("completed"));
         QCOMPARE(jobs.back().attributes.at("job-name"), std::string("Talvex for Windows"));
-        QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("3131"));
+        QCOMPARE(PageOrder(jobs.back().output, ThreeMarkers), QString("33"));
         // The page set-up's paper and duplex, not the printer's defaults the dialog starts from.
         QVERIFY2(PageSize(jobs.back().output).contains("(letter)"), qPrintable(PageSize(jobs.back().output)));
         QCOMPARE(jobs.back().attributes.at("sides"), std::string("two-sided-long-edge"));
-        // The program chose the pages: the queue was not asked to pick odd ones again.
+        // The program chose the pages: the queue was not asked to pick them again.
         QVERIFY(!jobs.back().attributes.count("page-set"));
+        QVERIFY(!jobs.back().attributes.count("page-ranges"));
     }
 
     // What else the print dialog asks the printing system for goes with the job: two pages on
@@ -516,6 +550,35 @@ private slots:
         // The pages the program chose are not cut again by the queue.
         QVERIFY(!jobs.back().attributes.count("page-ranges"));
         QCOMPARE(PageTexts(jobs.back().output).size(), 2);
+    }
+
+    // Pages the document does not have: the user is told, and nothing goes to the queue.
+    void windowPrintOfNoPageSaysSo()
+    {
+        if (!QueuesReady())
+            QSKIP(m_cups->Why().c_str());
+        const size_t before = m_cups->WaitForJobs().size();
+        PrintRequest evenOfOne{1, 1, 1, true, false, PageSet::Even};
+        PrintRequest listPastTheEnd{1, 3, 2, true};
+        listPastTheEnd.pageRanges = {{5, 7}};
+        for (const auto& [onePage, request] : {std::pair{true, evenOfOne}, std::pair{false, listPastTheEnd}}) {
+            test::ScriptedInteraction interaction;
+            ScopedInteraction scope(interaction);
+            TOutputForm form;
+            if (onePage) {
+                form.PrepareOutput(nullptr);
+                form.WriteText("Marker page one", 0, true, StylePlain);
+            } else {
+                WriteThreePages(form);
+            }
+            form.SetPrintChooser([&](QPrinter&, const PrintRequest&) { return std::optional(request); });
+            form.Print();
+            QCOMPARE(interaction.Texts(),
+                     std::vector<std::string>{
+                         "Error 2512: Nothing was printed: the document has none of the pages chosen in the print "
+                         "dialog."});
+        }
+        QCOMPARE(m_cups->WaitForJobs().size(), before);
     }
 
     void windowPrintKeepsBoxesAndIndents()

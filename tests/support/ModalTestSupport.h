@@ -1,8 +1,9 @@
 #pragma once
-// Helpers for tests of modal windows under a real Qt event loop: run the loop for a while, act
-// inside the next modal window once it is up, and make sure a failing test ends instead of
-// waiting for ever on a window nobody closes.
+// Helpers for tests of modal windows under a real Qt event loop: run the loop for a while, until
+// something holds or until an idle pass has run, act inside the next modal window once it is up,
+// and make sure a failing test ends instead of waiting for ever on a window nobody closes.
 
+#include "ui/Idle.h"
 #include "ui/SysModMessageForm.h"
 
 #include <QApplication>
@@ -22,6 +23,34 @@ inline void RunLoop(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs a real event loop until `done` holds (checked every millisecond) or `ms` have passed;
+// returns whether it held. The waiting form of RunLoop: a check of what an idle pass does
+// asserts on this rather than on a fixed wait, which a loaded machine can outrun.
+inline bool RunLoopUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Runs a real event loop until an idle pass has run after this call (false when none came
+// within `ms`): whatever the pass decides from the state as it stands now has been decided, so
+// a check that something did NOT happen can follow.
+inline bool RunIdlePass(int ms = 5000)
+{
+    const long before = IdleDriver::Instance().Passes();
+    return RunLoopUntil([before] { return IdleDriver::Instance().Passes() > before; }, ms);
 }
 
 // Calls `action` from inside the modal loop of the next modal window of type T, once it is up.
