@@ -48,11 +48,54 @@ void DocumentWriter::Prepare(const TDefaults& settings)
         document->setDefaultFont(font);
 }
 
+void DocumentWriter::BeginBatch()
+{
+    ++m_batchDepth;
+}
+
+void DocumentWriter::EndBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        CloseEdit();
+}
+
+QTextCursor DocumentWriter::Cursor()
+{
+    return m_editOpen ? m_cursor : m_host.Cursor();
+}
+
+void DocumentWriter::SetCursor(const QTextCursor& cursor)
+{
+    if (m_editOpen)
+        m_cursor = cursor;
+    else
+        m_host.SetCursor(cursor);
+}
+
+void DocumentWriter::OpenEdit()
+{
+    if (m_batchDepth == 0 || m_editOpen)
+        return;
+    m_cursor = m_host.Cursor();
+    m_cursor.beginEditBlock();
+    m_editOpen = true;
+}
+
+void DocumentWriter::CloseEdit()
+{
+    if (!m_editOpen)
+        return;
+    m_editOpen = false;
+    m_cursor.endEditBlock();
+    m_host.SetCursor(m_cursor);
+}
+
 void DocumentWriter::ApplyBlockFormat(const QTextBlockFormat& format)
 {
-    QTextCursor cursor = m_host.Cursor();
+    OpenEdit();
+    QTextCursor cursor = Cursor();
     cursor.setBlockFormat(format);
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
 }
 
 void DocumentWriter::SetParagraph(int32_t alignment, int32_t borders, int32_t shading, double rightIndent,
@@ -65,7 +108,7 @@ void DocumentWriter::SetParagraph(int32_t alignment, int32_t borders, int32_t sh
     values.rightTwips = InchesToTwips(rightIndent);
     values.leftTwips = InchesToTwips(leftIndent);
     values.firstTwips = InchesToTwips(firstIndent);
-    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    QTextBlockFormat format = Cursor().blockFormat();
     ApplyParagraphValues(format, values);
     ApplyBlockFormat(format);
 }
@@ -73,7 +116,7 @@ void DocumentWriter::SetParagraph(int32_t alignment, int32_t borders, int32_t sh
 void DocumentWriter::ResetParagraph()
 {
     // The default paragraph: no indents, no borders, no tab stops; a page break stays.
-    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    QTextBlockFormat format = Cursor().blockFormat();
     ApplyParagraphValues(format, ParagraphValues{});
     format.clearProperty(QTextFormat::TabPositions);
     ApplyBlockFormat(format);
@@ -91,7 +134,7 @@ void DocumentWriter::EndParagraph()
 
 void DocumentWriter::SetTabStop(int32_t kind, bool clearFirst, double position)
 {
-    QTextBlockFormat format = m_host.Cursor().blockFormat();
+    QTextBlockFormat format = Cursor().blockFormat();
     QList<QTextOption::Tab> tabs = clearFirst ? QList<QTextOption::Tab>{} : MarginTabs(format);
     QTextOption::Tab tab;
     tab.position = TwipsToDocument(InchesToTwips(position));
@@ -146,7 +189,8 @@ void DocumentWriter::WriteText(const std::string& text, int32_t size, bool endLi
     values.underline = (style & StyleUnderline) != 0;
     const QTextCharFormat format = CharacterFormat(values);
 
-    QTextCursor cursor = m_host.Cursor();
+    OpenEdit();
+    QTextCursor cursor = Cursor();
     const QString all = FromCp1252(text);
     qsizetype start = 0;
     bool changed = false;
@@ -174,7 +218,7 @@ void DocumentWriter::WriteText(const std::string& text, int32_t size, bool endLi
     } else {
         cursor.setCharFormat(format);
     }
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
     if (changed)
         m_host.MarkChanged();
 }
@@ -211,38 +255,40 @@ void DocumentWriter::InsertPicture(const std::string& fileName, bool framed, dou
 void DocumentWriter::InsertObject(const QTextCharFormat& objectFormat)
 {
     // The object takes one character at the caret; the text after it keeps the caret's format.
-    QTextCursor cursor = m_host.Cursor();
+    OpenEdit();
+    QTextCursor cursor = Cursor();
     const QTextCharFormat textFormat = cursor.charFormat();
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat);
     cursor.setCharFormat(textFormat);
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
     m_host.MarkChanged();
 }
 
 void DocumentWriter::SavePosition()
 {
-    m_savedPosition = m_host.Cursor().position();
+    m_savedPosition = Cursor().position();
 }
 
 void DocumentWriter::RestorePosition()
 {
-    QTextCursor cursor = m_host.Cursor();
+    QTextCursor cursor = Cursor();
     cursor.setPosition(std::clamp(m_savedPosition, 0, m_host.Document()->characterCount() - 1));
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
 }
 
 void DocumentWriter::MoveToEnd()
 {
-    QTextCursor cursor = m_host.Cursor();
+    QTextCursor cursor = Cursor();
     cursor.movePosition(QTextCursor::End);
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
 }
 
 void DocumentWriter::PageBreak()
 {
-    QTextCursor cursor = m_host.Cursor();
+    OpenEdit();
+    QTextCursor cursor = Cursor();
     InsertPageBreak(cursor);
-    m_host.SetCursor(cursor);
+    SetCursor(cursor);
     m_host.MarkChanged();
     Refresh();
 }
@@ -266,11 +312,13 @@ void DocumentWriter::PaintOff()
 
 void DocumentWriter::PaintOn()
 {
+    CloseEdit();
     m_host.SetPainting(true);
 }
 
 void DocumentWriter::Refresh()
 {
+    CloseEdit();
     m_host.RefreshView();
 }
 
@@ -284,7 +332,7 @@ void DocumentWriter::Flush()
 
 int32_t DocumentWriter::CursorPosition()
 {
-    return m_host.Cursor().position();
+    return Cursor().position();
 }
 
 } // namespace zeb::output

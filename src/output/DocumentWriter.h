@@ -63,6 +63,14 @@ public:
     void Flush() override;
     int32_t CursorPosition() override;
 
+    // While a batch is open, the edits made between two points where the window is shown
+    // (PaintOn, Refresh, Flush) reach the document together: laid out and signalled once, and
+    // taken back by one undo. One by one, every small edit would lay out again the stretch of
+    // document before it, and that costs more the longer the document grows. Batches nest;
+    // DocumentBatch opens one for its lifetime.
+    void BeginBatch();
+    void EndBatch();
+
     // Starts a new paragraph at the cursor with the cursor's paragraph format (a page break
     // stays with the paragraph it starts). Shared with the window's own editing.
     static void NewParagraph(QTextCursor& cursor, const QTextCharFormat& markFormat);
@@ -72,10 +80,33 @@ public:
 private:
     void ApplyBlockFormat(const QTextBlockFormat& format);
     void InsertObject(const QTextCharFormat& objectFormat);
+    // The caret the writer edits at: inside an open edit its own copy, handed to the window when
+    // the edit closes; otherwise the window's caret.
+    QTextCursor Cursor();
+    void SetCursor(const QTextCursor& cursor);
+    // Called before an edit: in a batch, opens the document's edit block when none is open.
+    void OpenEdit();
+    // Closes the open edit block, so that the document is laid out and the caret shown.
+    void CloseEdit();
 
     DocumentHost& m_host;
     CharacterValues m_base;
     int32_t m_savedPosition = 0;
+    int m_batchDepth = 0;
+    bool m_editOpen = false;
+    QTextCursor m_cursor;
+};
+
+// Keeps a batch of the writer open for its lifetime (a report step written to the window).
+class DocumentBatch {
+public:
+    explicit DocumentBatch(DocumentWriter& writer) : m_writer(writer) { m_writer.BeginBatch(); }
+    ~DocumentBatch() { m_writer.EndBatch(); }
+    DocumentBatch(const DocumentBatch&) = delete;
+    DocumentBatch& operator=(const DocumentBatch&) = delete;
+
+private:
+    DocumentWriter& m_writer;
 };
 
 } // namespace zeb::output

@@ -28,6 +28,12 @@ OutputTextEdit::OutputTextEdit(QWidget* parent) : QTextEdit(parent)
 {
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setAcceptRichText(true);
+    // Paragraphs run left to right unless their format says otherwise. Left to Qt, the
+    // direction of a paragraph without one is found by reading its text each time the
+    // paragraph is laid out or drawn, which costs more the longer the document grows.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     InstallObjectHandlers(document());
     ApplyPageWidth();
 }

@@ -318,6 +318,8 @@ int TReportForm::GenerateStep()
         return m_aborted && handler == ReportHandler ? ReportFormResult::Cancel : ReportFormResult::Yes;
     }
     SetGauge(handler->Progress);
+    // The step's text reaches the window's document in the pieces the step shows it in.
+    output::DocumentBatch batch(m_output.WindowWriter());
     return handler->NextStep() ? ReportFormResult::Yes : 0;
 }
 

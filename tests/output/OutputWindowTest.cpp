@@ -195,6 +195,64 @@ private slots:
         QVERIFY(form.Document()->characterCount() > 2 * firstLength - 10);
     }
 
+    // A report run writes each step in a batch: the document, its layout and the caret come out
+    // as written edit by edit; undo still takes back what the user typed alone, and the report's
+    // text in the pieces it was shown in, not all at once.
+    void batchedStepsWriteWhatSingleEditsWrite()
+    {
+        TOutputForm single;
+        WriteFixture(single);
+        TOutputForm batched;
+        batched.show();
+        {
+            FixtureReport report(batched, m_picture);
+            batched.PrepareOutput(&report);
+            batched.PaintOff();
+            bool done = false;
+            while (!done) {
+                DocumentBatch batch(batched.WindowWriter());
+                done = report.NextStep();
+            }
+            batched.PaintOn();
+        }
+        QTextDocument& doc = *batched.Document();
+        QCOMPARE(doc.toHtml(), single.Document()->toHtml());
+        QCOMPARE(doc.documentLayout()->documentSize(), single.Document()->documentLayout()->documentSize());
+        QCOMPARE(batched.CursorPosition(), single.CursorPosition());
+        QCOMPARE(batched.Editor()->textCursor().position(), doc.characterCount() - 1);
+        QCOMPARE(batched.PageCount(), single.PageCount());
+
+        const QString report = doc.toPlainText();
+        QTest::keyClicks(batched.Editor(), "typed");
+        QCOMPARE(doc.toPlainText(), report + "typed");
+        batched.Editor()->undo();
+        QCOMPARE(doc.toPlainText(), report);
+        batched.Editor()->undo();
+        const QString undone = doc.toPlainText();
+        QVERIFY(undone.size() < report.size());
+        QVERIFY(undone.startsWith("Quenora (ZEB)"));
+        batched.Editor()->redo();
+        QCOMPARE(doc.toPlainText(), report);
+
+        // Writing outside a batch goes on edit by edit, the caret following each one.
+        batched.WriteText("after", 0, false, 0);
+        QCOMPARE(batched.Editor()->textCursor().position(), doc.characterCount() - 1);
+        QVERIFY(doc.toPlainText().endsWith("after"));
+    }
+
+    // Paragraphs run left to right whatever script they start with, in the window's first
+    // document and after the window is cleared.
+    void paragraphsRunLeftToRight()
+    {
+        TOutputForm form;
+        for (int round = 0; round < 2; ++round) {
+            QTextCursor cursor(form.Document());
+            cursor.insertText(QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"));
+            QCOMPARE(cursor.block().textDirection(), Qt::LeftToRight);
+            form.Clear();
+        }
+    }
+
     void barsArePaintedOverTheirLineEvenInPartialRepaints()
     {
         TOutputForm form;
