@@ -200,9 +200,14 @@ std::string TWinStore::NextID()
     return Identifier(IdentifierValue(Last(recordNumber, key)) + 1);
 }
 
+bool TWinStore::LockConflict() const
+{
+    return !EngineOk() && ErrorClass(Status().code) == LockConflictClass;
+}
+
 bool TWinStore::AskAfterLockConflict(const std::string& question, int helpContext)
 {
-    if (EngineOk() || ErrorClass(Status().code) != LockConflictClass)
+    if (!LockConflict())
         return false;
     const int32_t code = Status().code;
     const std::string suffix = ErrorSuffix();
@@ -213,7 +218,8 @@ bool TWinStore::AskAfterLockConflict(const std::string& question, int helpContex
 
 bool TWinStore::RetryAfterLockConflict()
 {
-    return AskAfterLockConflict(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp);
+    // Asked after every step of a walk: the question is made only when there is one to ask.
+    return LockConflict() && AskAfterLockConflict(m_fileName + " is locked by another workstation. Try again?", TableLockedHelp);
 }
 
 void TWinStore::LockTable()

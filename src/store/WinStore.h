@@ -151,6 +151,8 @@ protected:
     bool AskAfterLockConflict(const std::string& question, int helpContext);
     // The same after a failed read or table lock, with the question about the table lock.
     bool RetryAfterLockConflict();
+    // True when the last engine call failed on a lock held by another workstation.
+    bool LockConflict() const;
 
     engine::TableHandle m_table = nullptr;
     std::string m_key; // the key last passed to or returned from the key operations
