@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace zeb {
 
@@ -45,33 +48,160 @@ void TListLines::Reserve(std::size_t lines)
     m_texts.reserve(lines * 40);
 }
 
+namespace {
+
+// Eight bytes of a line's text from `start`, letter case folded, as one number (big-endian, so
+// that the first byte weighs most); bytes past the end of the text count as zero, so that a text
+// orders before every longer text that begins with it. Eight plain ASCII bytes are folded at
+// once; others go through the table.
+std::uint64_t FoldedWord(const char* text, std::size_t length, std::size_t start)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t HighBits = 0x80 * Ones;
+    std::uint64_t word = 0;
+    if (start + 8 <= length)
+        std::memcpy(&word, text + start, 8);
+    else if (start < length)
+        std::memcpy(&word, text + start, length - start);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    if ((word & HighBits) == 0) {
+        // Each byte below 0x80: a byte from 'a' to 'z' loses 0x20.
+        const std::uint64_t fromA = (word + (0x80 - 'a') * Ones) & HighBits;
+        const std::uint64_t pastZ = (word + (0x80 - 'z' - 1) * Ones) & HighBits;
+        return word - ((fromA & ~pastZ) >> 2);
+    }
+    std::uint64_t folded = 0;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        folded = (folded << 8) | Fold[(word >> shift) & 0xFF];
+    return folded;
+}
+
+} // namespace
+
+// Sorts items by key; items of equal key keep their order. A few are sorted by insertion, some
+// hundreds by comparison (the index deciding between equal keys), and many a byte at a time (a
+// pass only for a byte in which keys differ): 99 999 lines take a few linear passes instead of
+// some two million comparisons.
+void TListLines::StableSortByKey(SortItem* items, std::size_t count, SortItem* scratch)
+{
+    if (count < 2)
+        return;
+    if (count <= 48) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const SortItem item = items[i];
+            std::size_t j = i;
+            for (; j > 0 && items[j - 1].key > item.key; --j)
+                items[j] = items[j - 1];
+            items[j] = item;
+        }
+        return;
+    }
+    if (count <= 1024) {
+        std::sort(items, items + count, [](const SortItem& a, const SortItem& b) {
+            return a.key != b.key ? a.key < b.key : a.line < b.line;
+        });
+        return;
+    }
+    // Only the bytes in which some keys differ take a pass.
+    std::uint64_t varying = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        varying |= items[i].key ^ items[0].key;
+    if (varying == 0)
+        return;
+    if (count > 4096) {
+        // Too many to pass over eight times in the processor's cache: they are first parted by
+        // their most significant differing byte, and each part is sorted on its own.
+        unsigned shift = 56;
+        while (((varying >> shift) & 0xFF) == 0)
+            shift -= 8;
+        std::array<std::uint32_t, 256> places{};
+        for (std::size_t i = 0; i < count; ++i)
+            ++places[(items[i].key >> shift) & 0xFF];
+        std::array<std::uint32_t, 257> starts{};
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            starts[byte + 1] = starts[byte] + places[byte];
+        std::copy(starts.begin(), starts.end() - 1, places.begin());
+        for (std::size_t i = 0; i < count; ++i)
+            scratch[places[(items[i].key >> shift) & 0xFF]++] = items[i];
+        std::copy(scratch, scratch + count, items);
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            StableSortByKey(items + starts[byte], starts[byte + 1] - starts[byte], scratch + starts[byte]);
+        return;
+    }
+    SortItem* from = items;
+    SortItem* to = scratch;
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFF) == 0)
+            continue;
+        std::array<std::uint32_t, 256> places{};
+        for (std::size_t i = 0; i < count; ++i)
+            ++places[(from[i].key >> shift) & 0xFF];
+        std::uint32_t next = 0;
+        for (std::uint32_t& place : places)
+            next += std::exchange(place, next);
+        for (std::size_t i = 0; i < count; ++i)
+            to[places[(from[i].key >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + count, items);
+}
+
 void TListLines::Add(const TRespData& respondent, std::string_view key)
 {
     const std::size_t offset = m_texts.size();
     respondent.AppendListText(m_texts);
     const std::size_t length = m_texts.size() - offset;
-    // Most comparisons while sorting are settled by the first eight folded bytes, compared as one
-    // number (big-endian, so that the first byte weighs most).
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        prefix = (prefix << 8) | (i < length ? Fold[static_cast<unsigned char>(m_texts[offset + i])] : 0u);
-    m_lines.push_back({prefix, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), TDBKey(key),
-                       false});
+    m_lines.push_back({FoldedWord(m_texts.data() + offset, length, 0), static_cast<std::uint32_t>(offset),
+                       static_cast<std::uint32_t>(length), TDBKey(key), false});
+}
+
+void TListLines::SortGroup(SortItem* items, std::size_t count, std::size_t depth, SortItem* scratch) const
+{
+    // The items agree in their first 8 * depth folded bytes (and are in the order of entry).
+    const std::size_t start = 8 * depth;
+    if (depth > 0)
+        for (std::size_t i = 0; i < count; ++i)
+            items[i].key = FoldedWord(m_texts.data() + items[i].offset, items[i].length, start);
+    StableSortByKey(items, count, scratch);
+    // Each run of equal keys is sorted on by the next eight bytes; a run whose texts all end
+    // here holds texts equal but for their length, the shorter first.
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && items[end].key == items[first].key)
+            ++end;
+        if (end - first > 1) {
+            bool longer = false;
+            for (std::size_t i = first; i < end && !longer; ++i)
+                longer = items[i].length > start + 8;
+            if (longer) {
+                SortGroup(items + first, end - first, depth + 1, scratch);
+            } else {
+                for (std::size_t i = first; i < end; ++i)
+                    items[i].key = items[i].length;
+                StableSortByKey(items + first, end - first, scratch);
+            }
+        }
+        first = end;
+    }
 }
 
 void TListLines::Sort()
 {
-    // The texts folded once, so that comparisons past the first eight bytes are plain byte
-    // comparisons.
-    const std::string folded = TRespondentListModel::FoldCase(m_texts);
-    const char* texts = folded.data();
-    std::stable_sort(m_lines.begin(), m_lines.end(), [texts](const Line& a, const Line& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::uint32_t common = std::min(a.length, b.length);
-        const int order = common > 8 ? std::memcmp(texts + a.offset + 8, texts + b.offset + 8, common - 8) : 0;
-        return order != 0 ? order < 0 : a.length < b.length;
-    });
+    // The first eight folded bytes settle most places; only lines that share them are compared
+    // further, eight bytes at a time. The order of entry decides between equal texts.
+    const std::size_t count = m_lines.size();
+    const auto buffer = std::make_unique_for_overwrite<SortItem[]>(2 * count);
+    SortItem* const items = buffer.get();
+    for (std::size_t i = 0; i < count; ++i)
+        items[i] = {m_lines[i].prefix, static_cast<std::uint32_t>(i), m_lines[i].offset, m_lines[i].length};
+    SortGroup(items, count, 0, items + count);
+    std::vector<Line> sorted;
+    sorted.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        sorted.push_back(m_lines[items[i].line]);
+    m_lines = std::move(sorted);
 }
 
 // ---- TRespondentListModel
@@ -79,6 +209,13 @@ void TListLines::Sort()
 int TRespondentListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : Count();
+}
+
+QModelIndex TRespondentListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= Count() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
 }
 
 QVariant TRespondentListModel::data(const QModelIndex& index, int role) const

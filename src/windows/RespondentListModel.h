@@ -40,6 +40,17 @@ private:
         TDBKey key;
         bool busy;
     };
+    // A line's place while the lines are sorted: eight folded bytes of its text, its index, and
+    // where its text is (so that the next bytes are found without looking at the line).
+    struct SortItem {
+        std::uint64_t key;
+        std::uint32_t line;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    // Sorts `count` items, which agree in their first 8 * `depth` folded bytes, by the rest.
+    void SortGroup(SortItem* items, std::size_t count, std::size_t depth, SortItem* scratch) const;
+    static void StableSortByKey(SortItem* items, std::size_t count, SortItem* scratch);
     std::string m_texts;
     std::vector<Line> m_lines;
 };
@@ -51,6 +62,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The view asks for the index of every line when it lays the list out: made here without
+    // asking the model for its row and column counts each time.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     int Count() const { return static_cast<int>(m_lines.m_lines.size()); }
