@@ -20,7 +20,8 @@ struct TDBKey {
         const std::size_t n = key.size() < Capacity ? key.size() : Capacity;
         std::memcpy(Key, key.data(), n);
     }
-    std::string_view View() const { return Key; }
+    // A full key (the usual case) is taken as it stands, without looking for its end.
+    std::string_view View() const { return std::string_view(Key, Key[Capacity - 1] != 0 ? Capacity : std::strlen(Key)); }
     std::string Str() const { return Key; }
 };
 

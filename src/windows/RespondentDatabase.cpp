@@ -188,7 +188,9 @@ void TRespondentDatabase::RefillList()
 {
     m_prompts.ShowBusy();
     RememberSelection();
-    TListLines lines;
+    // The lines of the fill before the last are filled anew: their memory is used again.
+    TListLines lines = std::move(m_spareLines);
+    lines.Clear();
     lines.Reserve(static_cast<std::size_t>(LineCount()) + 16);
     std::exception_ptr error;
     if (m_store.IsOpen()) {
@@ -216,7 +218,7 @@ void TRespondentDatabase::RefillList()
     }
     if (m_sorted)
         lines.Sort();
-    m_model.Reset(std::move(lines));
+    m_spareLines = m_model.Reset(std::move(lines));
     RestoreSelection();
     UpdateStatus();
     if (error)

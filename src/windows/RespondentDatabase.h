@@ -165,6 +165,7 @@ private:
     TDBPrompts& m_prompts;
     TZEBStore m_store;
     TRespondentListModel m_model;
+    TListLines m_spareLines; // the lines the list showed before, kept for their memory
     QItemSelectionModel m_selection;
     std::string m_labelName;
     bool m_sorted = false;

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace zeb {
@@ -41,6 +40,12 @@ constexpr std::array<unsigned char, 256> Fold = MakeFold();
 } // namespace
 
 // ---- TListLines
+
+void TListLines::Clear()
+{
+    m_texts.clear();
+    m_lines.clear();
+}
 
 void TListLines::Reserve(std::size_t lines)
 {
@@ -192,16 +197,17 @@ void TListLines::Sort()
     // The first eight folded bytes settle most places; only lines that share them are compared
     // further, eight bytes at a time. The order of entry decides between equal texts.
     const std::size_t count = m_lines.size();
-    const auto buffer = std::make_unique_for_overwrite<SortItem[]>(2 * count);
-    SortItem* const items = buffer.get();
+    if (m_sortItems.size() < 2 * count)
+        m_sortItems.resize(2 * count);
+    SortItem* const items = m_sortItems.data();
     for (std::size_t i = 0; i < count; ++i)
         items[i] = {m_lines[i].prefix, static_cast<std::uint32_t>(i), m_lines[i].offset, m_lines[i].length};
     SortGroup(items, count, 0, items + count);
-    std::vector<Line> sorted;
-    sorted.reserve(count);
+    m_sorted.clear();
+    m_sorted.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        sorted.push_back(m_lines[items[i].line]);
-    m_lines = std::move(sorted);
+        m_sorted.push_back(m_lines[items[i].line]);
+    m_lines.swap(m_sorted);
 }
 
 // ---- TRespondentListModel
@@ -245,11 +251,12 @@ void TRespondentListModel::SetBusy(int row, bool busy)
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
-void TRespondentListModel::Reset(TListLines lines)
+TListLines TRespondentListModel::Reset(TListLines lines)
 {
     beginResetModel();
-    m_lines = std::move(lines);
+    std::swap(m_lines, lines);
     endResetModel();
+    return lines;
 }
 
 std::string TRespondentListModel::FoldCase(std::string_view text)

@@ -26,6 +26,8 @@ class TListLines {
 public:
     void Add(const TRespData& respondent, std::string_view key);
     void Reserve(std::size_t lines);
+    // Empties the list and keeps its memory for the next fill.
+    void Clear();
     std::size_t Count() const { return m_lines.size(); }
     // Alphabetical order: list texts compared without regard to letter case; lines of equal
     // text keep the order they had (the order of entry).
@@ -51,8 +53,12 @@ private:
     // Sorts `count` items, which agree in their first 8 * `depth` folded bytes, by the rest.
     void SortGroup(SortItem* items, std::size_t count, std::size_t depth, SortItem* scratch) const;
     static void StableSortByKey(SortItem* items, std::size_t count, SortItem* scratch);
+
     std::string m_texts;
     std::vector<Line> m_lines;
+    // Sorting's working memory, kept for the next sort.
+    std::vector<SortItem> m_sortItems;
+    std::vector<Line> m_sorted;
 };
 
 class TRespondentListModel : public QAbstractListModel {
@@ -76,8 +82,9 @@ public:
     bool Busy(int row) const { return m_lines.m_lines[static_cast<std::size_t>(row)].busy; }
     void SetBusy(int row, bool busy);
 
-    // Replaces every line at once (the view and the selection are reset).
-    void Reset(TListLines lines);
+    // Replaces every line at once (the view and the selection are reset); gives back the lines
+    // it held, so that the next fill can use their memory.
+    TListLines Reset(TListLines lines);
 
     // The text with its letters in one case, as sorting and finding compare them (Windows-1252).
     static std::string FoldCase(std::string_view text);
