@@ -200,9 +200,10 @@ void TPageSetForm::Fill()
     m_printer->setCurrentIndex(printer >= 0 ? printer : (m_printer->count() > 0 ? 0 : -1));
     PrinterChanged();
 
-    // The stored paper and bin, or the first of each; the positions shown now are the ones the
-    // change test compares with, so a printer without the stored names does not count as a change.
-    m_paperPosition = SelectStored(m_paper, FindPaper(m_papers, m_settings.PaperType));
+    // The stored paper ("Default": the printer's default one) and bin, or the first of each; the
+    // positions shown now are the ones the change test compares with, so a printer without the
+    // stored names does not count as a change.
+    m_paperPosition = SelectStored(m_paper, FindStoredPaper(ToUtf8(m_printer->currentText()), m_papers, m_settings.PaperType));
     m_binPosition = SelectStored(m_bin, FindChoice(m_bins, m_settings.PaperBin));
 
     m_orientation->setCurrentIndex(static_cast<int>(std::min<uint32_t>(m_settings.Orientation, INT32_MAX)));

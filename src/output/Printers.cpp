@@ -90,4 +90,14 @@ int FindPaper(const std::vector<DriverChoice>& papers, const std::string& name)
     return -1;
 }
 
+int FindStoredPaper(const std::string& printer, const std::vector<DriverChoice>& papers, const std::string& name)
+{
+    const int found = FindPaper(papers, name);
+    const std::optional<int> code = FindPaperCode(name);
+    if (found >= 0 || !code || !IsPrintersOwnPaper(*code))
+        return found;
+    const QPageSize paper = QPrinterInfo::printerInfo(FromUtf8(printer)).defaultPageSize();
+    return paper.isValid() ? FindChoice(papers, ToUtf8(paper.key())) : -1;
+}
+
 } // namespace zeb::output

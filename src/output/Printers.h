@@ -38,5 +38,9 @@ int FindChoice(const std::vector<DriverChoice>& choices, const std::string& name
 // FindChoice, else, for a Windows paper name ("A4 Sheet, 210- by 297-millimeters"), the paper of
 // that size; -1 when none does.
 int FindPaper(const std::vector<DriverChoice>& papers, const std::string& name);
+// Where a paper stored for the page set-up dialog stands in the printer's papers: as FindPaper,
+// else, for the names that mean the printer's own paper ("Default", "Custom"), its default paper;
+// -1 when none does.
+int FindStoredPaper(const std::string& printer, const std::vector<DriverChoice>& papers, const std::string& name);
 
 } // namespace zeb::output

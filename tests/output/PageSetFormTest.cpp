@@ -230,6 +230,18 @@ private slots:
         QCOMPARE(form.Settings().Copies, 4u);
     }
 
+    // A paper stored as the printer's own shows the printer's default paper, not its first.
+    void storedDefaultPaperShowsThePrintersDefault()
+    {
+        if (!m_cups->Available())
+            QSKIP(m_cups->Why().c_str());
+        TDefaults settings = LaserSettings();
+        settings.PaperType = "Default";
+        TPageSetForm form(settings);
+        QCOMPARE(form.PaperList()->itemText(0), QString("US Letter"));
+        QCOMPARE(form.PaperList()->currentText(), QString("A4"));
+    }
+
     void printerNotInstalledShowsTheCurrentOne()
     {
         if (!m_cups->Available())
