@@ -316,7 +316,7 @@ const TReportContent ReportContent = {
                 "changes.",
 
                 "You are less satisfied with your job than most people. Some part of your work, "
-                "whether the tasks themselves, the pay, the prospects or the people, appears to be "
+                "whether the tasks themselves, the pay, the outlook or the people, appears to be "
                 "a source of frustration for you. Dissatisfaction that lasts drains energy and "
                 "motivation and adds to the strain of every other pressure, so it deserves "
                 "attention rather than quiet endurance.",
@@ -334,7 +334,7 @@ const TReportContent ReportContent = {
                 "Choose one thing on the list that you could change, and make a plan to change it "
                 "within the next month.",
                 "Talk with your manager about your workload, your responsibilities or your "
-                "prospects. Many problems last only because nobody has raised them.",
+                "outlook. Many problems last only because nobody has raised them.",
                 "Look for parts of the work you can make more interesting, such as learning a new "
                 "skill or taking on a project that matters to you.",
                 "Build good working relationships with colleagues you respect. Support at work "

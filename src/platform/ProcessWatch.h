@@ -1,6 +1,6 @@
 #pragma once
 // The task-manager watch: while the system-modal message form is up (a respondent is at the
-// keyboard), programs that could end or inspect the questionnaire are closed as soon as they
+// keyboard), programs that could end or look into the questionnaire are closed as soon as they
 // start. The watched program names are a setting, [Administration] "Watched Processes" in
 // KORVAZEB.INI, a comma-separated list compared without regard to letter case; without it the
 // common Linux system monitors and "taskmgr.exe" are watched.

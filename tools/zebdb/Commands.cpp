@@ -6,7 +6,7 @@
 #include "ToolInteraction.h"
 
 #include "engine/Engine.h"
-#include "engine/Inspection.h"
+#include "engine/TableHeaders.h"
 #include "model/RespData.h"
 #include "platform/Cp1252.h"
 #include "platform/FileRoutines.h"
@@ -270,7 +270,7 @@ int Export(const CommandLine& line, ToolInteraction& tool)
     TZEBStore store;
     OpenExisting(store, name, tool, Use::Read);
     engine::TableFilesInfo info;
-    const std::uint64_t total = engine::InspectTableFiles(store.FileName(), info) && !info.keys.empty()
+    const std::uint64_t total = engine::ReadTableHeaders(store.FileName(), info) && !info.keys.empty()
                                     ? static_cast<std::uint64_t>(info.keys[0].entryCount)
                                     : 0;
     std::unique_ptr<TExport> exporter = NewExport(type);
@@ -317,7 +317,7 @@ int Stat(const CommandLine& line, ToolInteraction&)
     if (const std::string problem = NotAFile(TZEBStore::DataFileOf(name)); !problem.empty())
         throw ZebError(problem);
     engine::TableFilesInfo info;
-    if (!engine::InspectTableFiles(name, info)) {
+    if (!engine::ReadTableHeaders(name, info)) {
         const engine::EngineStatus status = engine::Status();
         throw ZebError(status.code == engine::Code::ShortRead
                            ? TZEBStore::DataFileOf(name) + " is too short for a data header"

@@ -1,8 +1,8 @@
 #pragma once
 // The report `zebdb stat` prints: the headers of a table's files as the engine reads them
-// without opening the table (engine/Inspection.h).
+// without opening the table (engine/TableHeaders.h).
 
-#include "engine/Inspection.h"
+#include "engine/TableHeaders.h"
 
 #include <string>
 

@@ -59,6 +59,6 @@ struct TableFilesInfo {
 // Fills `info` from the table's files. False when the data file cannot be read: the status says
 // why (the file layer's code with the system's error, or 10070 when it is too short for a
 // header). Does not need the engine started.
-bool InspectTableFiles(const std::string& name, TableFilesInfo& info);
+bool ReadTableHeaders(const std::string& name, TableFilesInfo& info);
 
 } // namespace zeb::engine

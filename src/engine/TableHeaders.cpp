@@ -1,4 +1,4 @@
-#include "engine/Inspection.h"
+#include "engine/TableHeaders.h"
 
 #include "engine/Bytes.h"
 #include "engine/Coordination.h"
@@ -25,7 +25,7 @@ public:
     DiskFile file;
 };
 
-void InspectKeys(const std::string& path, int keyCount, TableFilesInfo& info)
+void ReadIndexFileHeaders(const std::string& path, int keyCount, TableFilesInfo& info)
 {
     ReadingFile index;
     info.indexPresent = index.Open(path);
@@ -70,7 +70,7 @@ bool StationOpen(DiskFile& file, int station)
     return false;
 }
 
-void InspectCoordination(const std::string& path, int keyCount, CoordinationFileInfo& info)
+void ReadCoordinationFileState(const std::string& path, int keyCount, CoordinationFileInfo& info)
 {
     ReadingFile coordinationFile;
     const bool present = coordinationFile.Open(path);
@@ -118,7 +118,7 @@ void InspectCoordination(const std::string& path, int keyCount, CoordinationFile
 
 } // namespace
 
-bool InspectTableFiles(const std::string& name, TableFilesInfo& info)
+bool ReadTableHeaders(const std::string& name, TableFilesInfo& info)
 {
     status::Reset();
     info = TableFilesInfo();
@@ -144,8 +144,8 @@ bool InspectTableFiles(const std::string& name, TableFilesInfo& info)
     info.data.keyCount = descriptor.keyCount;
     info.data.inUse = header[20] != 0;
 
-    InspectKeys(info.indexFile, info.data.keyCount, info);
-    InspectCoordination(info.coordinationFile, info.data.keyCount, info.coordination);
+    ReadIndexFileHeaders(info.indexFile, info.data.keyCount, info);
+    ReadCoordinationFileState(info.coordinationFile, info.data.keyCount, info.coordination);
     return true;
 }
 
