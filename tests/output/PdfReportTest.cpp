@@ -4,6 +4,7 @@
 
 #include "FixtureReport.h"
 #include "OutputTestSupport.h"
+#include "PdfTools.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -27,15 +27,6 @@ using zeb::test::FixtureReport;
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 struct Word {
     int page;
     QString text;
@@ -45,7 +36,7 @@ struct Word {
 std::vector<Word> Words(const QString& pdf)
 {
     std::vector<Word> words;
-    QXmlStreamReader xml(Run("pdftotext", {"-bbox", pdf, "-"}));
+    QXmlStreamReader xml(test::RunTool("pdftotext", {"-bbox", pdf, "-"}));
     int page = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -151,7 +142,7 @@ private slots:
         QCOMPARE(hint, std::string("Printing Report"));
         QVERIFY(form.Document()->isEmpty()); // nothing went into the window
 
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = test::RunTool("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
         QVERIFY2(info.contains("612 x 792 pts (letter)"), qPrintable(info));
         QVERIFY(info.contains(QRegularExpression("Title:\\s+Talvex for Windows")));
@@ -193,7 +184,7 @@ private slots:
                 last = static_cast<int>(i);
         QCOMPARE(words[last + 1].text, QString::number(FixtureReport::LongSentences));
         QCOMPARE(words[last].page, 2);
-        const QString pageTwo = Run("pdftotext", {"-f", "2", "-l", "2", "-layout", pdf, "-"});
+        const QString pageTwo = test::RunTool("pdftotext", {"-f", "2", "-l", "2", "-layout", pdf, "-"});
         QVERIFY(pageTwo.contains("Copyright"));
         const Word* owner = Find(words, "Inc.");
         QVERIFY(owner && owner->page == 2);
@@ -207,7 +198,7 @@ private slots:
 
         // Bars at 0, 50 and 100 percent over their lines, starting at 1 + 2.5 inches.
         const QString prefix = QString::fromStdString(m_dir->File("page"));
-        Run("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", pdf, prefix});
+        test::RunTool("pdftoppm", {"-r", "72", "-gray", "-f", "1", "-l", "1", pdf, prefix});
         QImage page(prefix + "-1.pgm");
         QVERIFY(!page.isNull());
         const double expected[] = {0.02 * 72, 1.5 * 72, 3.0 * 72};
@@ -225,7 +216,7 @@ private slots:
         QCOMPARE(found, 3);
 
         // The picture is stored without loss and every stream is compressed.
-        const QString images = Run("pdfimages", {"-list", pdf});
+        const QString images = test::RunTool("pdfimages", {"-list", pdf});
         QVERIFY2(images.contains(" image ") && !images.contains("jpeg"), qPrintable(images));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -5,6 +5,7 @@
 
 #include "FixtureReport.h"
 #include "OutputTestSupport.h"
+#include "PdfTools.h"
 #include "PrivateCups.h"
 #include "SkippedRun.h"
 #include "ScriptedInteraction.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintEngine>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -46,19 +46,10 @@ constexpr const char* Laser = "Halvard_Laser";     // Letter, A4, Legal; three b
 constexpr const char* Compact = "Halvard_Compact"; // A4 and A5 only; no bins, no duplex
 constexpr const char* Closed = "Halvard_Closed";   // refuses jobs
 
-QString Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The text of each page of a PDF file.
 QStringList PageTexts(const std::string& pdf)
 {
-    QStringList pages = Run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}).split('\f');
+    QStringList pages = test::RunTool("pdftotext", {"-layout", QString::fromStdString(pdf), "-"}).split('\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -80,7 +71,7 @@ QString PageOrder(const std::string& pdf, const QStringList& markers)
 
 QString PageSize(const std::string& pdf)
 {
-    const QString info = Run("pdfinfo", {QString::fromStdString(pdf)});
+    const QString info = test::RunTool("pdfinfo", {QString::fromStdString(pdf)});
     const QRegularExpressionMatch match = QRegularExpression("Page size:\\s+(.*)\\n").match(info);
     return match.captured(1).trimmed();
 }
@@ -88,7 +79,7 @@ QString PageSize(const std::string& pdf)
 // Where the word starts on the page, in points from the left edge (-1 when it is not there).
 double WordLeft(const std::string& pdf, const QString& word)
 {
-    QXmlStreamReader xml(Run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
+    QXmlStreamReader xml(test::RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
             continue;
@@ -103,7 +94,7 @@ double WordLeft(const std::string& pdf, const QString& word)
 // onto portrait paper).
 bool RunsAcross(const std::string& pdf, const QString& word)
 {
-    QXmlStreamReader xml(Run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
+    QXmlStreamReader xml(test::RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
             continue;
@@ -132,7 +123,7 @@ void WriteThreePages(TOutputForm& form)
 // a box, where text gives only short runs.
 int LongestDarkRun(const std::string& pdf, const QString& prefix)
 {
-    Run("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-png", QString::fromStdString(pdf), prefix});
+    test::RunTool("pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-png", QString::fromStdString(pdf), prefix});
     QImage image(prefix + "-1.png");
     int longest = 0;
     for (int y = 0; y < image.height(); ++y)

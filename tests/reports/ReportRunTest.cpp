@@ -3,6 +3,7 @@
 // interaction, reports written into a real Output window and into PDF files checked with
 // poppler's tools.
 
+#include "PdfTools.h"
 #include "PrivateCups.h"
 #include "ScriptedInteraction.h"
 #include "StoreWalk.h"
@@ -17,6 +18,7 @@
 #include "output/OutputForm.h"
 
 #include "model/RespData.h"
+
 #include "platform/Defaults.h"
 #include "platform/FileRoutines.h"
 #include "platform/ZebError.h"
@@ -27,7 +29,6 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -41,44 +42,6 @@
 using namespace zeb;
 
 namespace {
-
-QString Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        qWarning() << program << arguments << process.readAllStandardError();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const QString& pdf)
-{
-    const QString info = Run("pdfinfo", {pdf});
-    for (const QString& line : info.split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString PageText(const QString& pdf, int page)
-{
-    return Run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-}
-
-// True when the parts stand in `text` in this order.
-bool InOrder(const QString& text, const QStringList& parts)
-{
-    qsizetype at = 0;
-    for (const QString& part : parts) {
-        at = text.indexOf(part, at);
-        if (at < 0) {
-            qWarning() << "not found in order:" << part;
-            return false;
-        }
-        at += part.size();
-    }
-    return true;
-}
 
 // Plays one action each time the run dialog asks about a respondent, and notes what it showed.
 // A question that comes when the script has run out is left alone (All generates by itself);
@@ -297,7 +260,7 @@ private slots:
         QCOMPARE(m_ui->Texts(), std::vector<std::string>{"1 report generated."});
         QCOMPARE(Settings().LastReportType, 2u);
         const QString text = Document();
-        QVERIFY(InOrder(text, {"Quenora (ZEB)", "Basic Report", "Ada Okafor", "Your ZEB Profile",
+        QVERIFY(test::InOrder(text, {"Quenora (ZEB)", "Basic Report", "Ada Okafor", "Your ZEB Profile",
                                "ZEB Scale Descriptions", "Your ZEB Responses", "ZEB Administrative Indices",
                                "Copyright \u00a9 1991-2007, Halvard Assessment Press, Inc."}));
         QVERIFY(Unlocked(key));
@@ -316,7 +279,7 @@ private slots:
         QCOMPARE(script.shown[2].lastName, QString("Lund"));
         QVERIFY(script.shown[0].allEnabled);
         QCOMPARE(m_ui->Texts(), std::vector<std::string>{"3 reports generated."});
-        QVERIFY(InOrder(Document(), {"LNM = Okafor", "LNM = Ito", "LNM = Lund"}));
+        QVERIFY(test::InOrder(Document(), {"LNM = Okafor", "LNM = Ito", "LNM = Lund"}));
         QCOMPARE(Settings().LastReportType, 3u);
     }
 
@@ -371,7 +334,7 @@ private slots:
         QCOMPARE(script.shown.size(), size_t(1));
         QVERIFY(m_ui->Messages().empty());
         const QString text = Document();
-        QVERIFY(InOrder(text, {"Quenora (ZEB)", "Ada Okafor"}));
+        QVERIFY(test::InOrder(text, {"Quenora (ZEB)", "Ada Okafor"}));
         QVERIFY2(!text.contains("Your ZEB Responses"), "the report stopped after the step being written");
         QVERIFY(Unlocked(keys[0]));
     }
@@ -393,19 +356,19 @@ private slots:
         for (int n = 1; n <= 3; ++n) {
             const QString pdf = QString::fromStdString(m_dir->File("Results_" + std::to_string(n) + ".pdf"));
             QVERIFY2(FileExists(pdf.toStdString()), qPrintable(pdf));
-            QCOMPARE(PdfPages(pdf), pages[n - 1]);
-            QVERIFY(InOrder(PageText(pdf, 1), {"Quenora (ZEB)", "Basic Report", "Name:", names[n - 1], "Gender:",
+            QCOMPARE(test::PdfPages(pdf), pages[n - 1]);
+            QVERIFY(test::InOrder(test::PdfPageText(pdf, 1), {"Quenora (ZEB)", "Basic Report", "Name:", names[n - 1], "Gender:",
                                                "Female", "Age:", "38", "Report Date:", "March 5, 2007",
                                                "Copyright", "Halvard Assessment Press, Inc."}));
-            QVERIFY(InOrder(PageText(pdf, 2), {"ZEB Basic Report", "Date: March 5, 2007", "Page: 2", "Report for",
+            QVERIFY(test::InOrder(test::PdfPageText(pdf, 2), {"ZEB Basic Report", "Date: March 5, 2007", "Page: 2", "Report for",
                                                names[n - 1], "Your ZEB Profile", "Impatience", "Anger",
                                                "Total Type A", "RAW SCORE", "PERCENTILE"}));
-            QVERIFY(!PageText(pdf, 2).contains("Scale A"));
-            QVERIFY(InOrder(PageText(pdf, 3), {"Page: 3", "ZEB Scale Descriptions", "Impatience", "Total Type A"}));
-            const QString last = PageText(pdf, pages[n - 1]);
+            QVERIFY(!test::PdfPageText(pdf, 2).contains("Scale A"));
+            QVERIFY(test::InOrder(test::PdfPageText(pdf, 3), {"Page: 3", "ZEB Scale Descriptions", "Impatience", "Total Type A"}));
+            const QString last = test::PdfPageText(pdf, pages[n - 1]);
             QVERIFY(last.contains("Copyright \u00a9 1991-2007, Halvard Assessment Press, Inc."));
             if (pages[n - 1] == 4)
-                QVERIFY(InOrder(last, {"Page: 4", "Your ZEB Responses", "91 - 96:", "ZEB Administrative Indices",
+                QVERIFY(test::InOrder(last, {"Page: 4", "Your ZEB Responses", "91 - 96:", "ZEB Administrative Indices",
                                        "Percentage of Scorable Responses:", "100"}));
         }
         QVERIFY(!FileExists(m_dir->File("Results_4.pdf")));
@@ -433,7 +396,7 @@ private slots:
         QVERIFY(request.promptOverwrite);
         QCOMPARE(request.defaultExtension, std::string(".pdf"));
         QVERIFY(QString::fromStdString(request.filter).contains("*.pdf"));
-        QCOMPARE(PdfPages(QString::fromStdString(m_dir->File("Chosen_1.pdf"))), 4);
+        QCOMPARE(test::PdfPages(QString::fromStdString(m_dir->File("Chosen_1.pdf"))), 4);
         QCOMPARE(m_ui->Texts(), std::vector<std::string>{"1 report generated."});
     }
 
@@ -499,7 +462,7 @@ private slots:
         RunFor(keys, 2, 0);
         QCOMPARE(m_ui->Texts(), std::vector<std::string>{"2 reports generated."});
         const QString text = Document();
-        QVERIFY(InOrder(text, {"Error Report", "Ada Okafor", "Responses to 14 items", "ZEB Error Report",
+        QVERIFY(test::InOrder(text, {"Error Report", "Ada Okafor", "Responses to 14 items", "ZEB Error Report",
                                "Your ZEB Responses", "Basic Report", "Cy Lund", "Your ZEB Profile"}));
         QCOMPARE(text.count("Error Report\n"), 1);
 
@@ -508,7 +471,7 @@ private slots:
         data.Then(All);
         RunFor(keys, 3, 0);
         const QString lines = Document();
-        QVERIFY(InOrder(lines, {"LNM = Okafor", "R06 = ", "MIS = 14", "LNM = Lund", "RAW = ", "MIS = 4"}));
+        QVERIFY(test::InOrder(lines, {"LNM = Okafor", "R06 = ", "MIS = 14", "LNM = Lund", "RAW = ", "MIS = 4"}));
         QCOMPARE(lines.count("RAW = "), 1);
         QVERIFY(!lines.contains("Error Report"));
     }
@@ -557,8 +520,8 @@ private slots:
         QCOMPARE(jobs.size(), before + 1);
         QCOMPARE(jobs.back().state, std::string("completed"));
         const QString printed = QString::fromStdString(jobs.back().output);
-        QCOMPARE(PdfPages(printed), 4);
-        QVERIFY(InOrder(PageText(printed, 2), {"ZEB Basic Report", "Page: 2", "Your ZEB Profile"}));
+        QCOMPARE(test::PdfPages(printed), 4);
+        QVERIFY(test::InOrder(test::PdfPageText(printed, 2), {"ZEB Basic Report", "Page: 2", "Your ZEB Profile"}));
     }
 
     void invalidReportTypeBeforeAnyRespondent()
@@ -588,21 +551,18 @@ private slots:
         QVERIFY(m_output->Save(false, true, true));
         QVERIFY(FileExists(rtf));
 
-        const QString profile = QString::fromStdString("file://" + m_dir->File("lo-profile"));
         const QString folder = QString::fromStdString(m_dir->Path());
-        Run("soffice", {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir", folder,
-                        QString::fromStdString(rtf)});
-        const QString pdf = QString::fromStdString(m_dir->File("Report.pdf"));
-        QVERIFY2(FileExists(pdf.toStdString()), "LibreOffice could not open the saved report");
-        QCOMPARE(PdfPages(pdf), 4);
-        QVERIFY(InOrder(PageText(pdf, 1), {"Quenora (ZEB)", "Basic Report", "Name:", "Ada Okafor", "Halvard"}));
-        QVERIFY(InOrder(PageText(pdf, 2), {"ZEB Basic Report", "Page: 2", "Your ZEB Profile", "Impatience",
+        const QString pdf = test::LibreOfficeToPdf(QString::fromStdString(rtf), folder);
+        QVERIFY2(!pdf.isEmpty(), "LibreOffice could not open the saved report");
+        QCOMPARE(test::PdfPages(pdf), 4);
+        QVERIFY(test::InOrder(test::PdfPageText(pdf, 1), {"Quenora (ZEB)", "Basic Report", "Name:", "Ada Okafor", "Halvard"}));
+        QVERIFY(test::InOrder(test::PdfPageText(pdf, 2), {"ZEB Basic Report", "Page: 2", "Your ZEB Profile", "Impatience",
                                            "Total Type A", "RAW SCORE", "PERCENTILE"}));
-        QVERIFY(InOrder(PageText(pdf, 3), {"Page: 3", "ZEB Scale Descriptions", "Time Urgency", "behavior"}));
-        QVERIFY(InOrder(PageText(pdf, 4), {"Page: 4", "Your ZEB Responses", "ZEB Administrative Indices"}));
+        QVERIFY(test::InOrder(test::PdfPageText(pdf, 3), {"Page: 3", "ZEB Scale Descriptions", "Time Urgency", "behavior"}));
+        QVERIFY(test::InOrder(test::PdfPageText(pdf, 4), {"Page: 4", "Your ZEB Responses", "ZEB Administrative Indices"}));
 
         // The profile's bars stand on the second page as dark areas right of the score columns.
-        Run("pdftoppm", {"-f", "2", "-l", "2", "-r", "50", "-png", pdf, folder + "/page"});
+        test::RunTool("pdftoppm", {"-f", "2", "-l", "2", "-r", "50", "-png", pdf, folder + "/page"});
         const QImage page(folder + "/page-2.png");
         QVERIFY(!page.isNull());
         int dark = 0;
