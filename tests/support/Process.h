@@ -32,6 +32,9 @@ struct ProcessOptions {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
 
+// The lines of a text (a program's output, a script), without their line ends.
+std::vector<std::string> TextLines(const std::string& text);
+
 // A process that keeps running until stopped (or until the object goes).
 class RunningProcess {
 public:

@@ -4,6 +4,7 @@
 
 #include "Process.h"
 #include "TempDir.h"
+#include "ZebdbRun.h"
 
 #include "model/RespData.h"
 #include "store/Export.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,14 +28,8 @@ using test::BinPath;
 using test::ProcessResult;
 using test::ReadFileBytes;
 using test::TempDir;
+using test::Zebdb;
 using Clock = std::chrono::steady_clock;
-
-ProcessResult Zebdb(const TempDir& dir, const std::vector<std::string>& args)
-{
-    test::ProcessOptions options;
-    options.workingDirectory = dir.Path();
-    return test::RunProcess(BinPath("zebdb"), args, options);
-}
 
 // `count` respondents told apart by their last names.
 void WritePeople(const std::string& fileName, int count)
@@ -55,20 +49,11 @@ void WritePeople(const std::string& fileName, int count)
     exporter->Close();
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The list text of every respondent, without the identifiers (a rebuild renumbers).
 std::multiset<std::string> Names(const std::string& listing)
 {
     std::multiset<std::string> names;
-    for (const std::string& line : Lines(listing))
+    for (const std::string& line : test::TextLines(listing))
         names.insert(line.substr(line.find("  ") + 2));
     return names;
 }
@@ -124,7 +109,7 @@ TEST(ZebdbKilled, AnImportKeepsWhatItReportedAndLeavesNoHalfRespondent)
         ASSERT_FALSE(HasFailure()) << "zebdb check found damage after the kill";
         const ProcessResult list = Zebdb(dir, {"list", "db"});
         ASSERT_EQ(list.exitCode, 0) << list.err;
-        listed = Lines(list.out);
+        listed = test::TextLines(list.out);
         EXPECT_EQ(listed.size(), present);
 
         // Nothing that was there went; what came is the file's first respondents, each whole and
@@ -137,7 +122,7 @@ TEST(ZebdbKilled, AnImportKeepsWhatItReportedAndLeavesNoHalfRespondent)
             EXPECT_EQ(added[i].substr(added[i].find("  ") + 2), ListedPerson(static_cast<int>(i) + 1)) << added[i];
         std::string output = ReadFileBytes(report);
         output.erase(output.rfind('\n') == std::string::npos ? 0 : output.rfind('\n') + 1); // a line cut by the kill
-        std::vector<std::string> reported = Lines(output);
+        std::vector<std::string> reported = test::TextLines(output);
         if (!reported.empty() && reported.back().find("imported from") != std::string::npos)
             reported.pop_back(); // it finished before the kill
         ASSERT_LE(reported.size(), added.size()) << "reported but missing";

@@ -1,5 +1,6 @@
 #include "Process.h"
 #include "TempDir.h"
+#include "ZebdbRun.h"
 
 #include "engine/Engine.h"
 #include "model/RespData.h"
@@ -27,13 +28,7 @@ using test::BinPath;
 using test::ProcessResult;
 using test::ReadFileBytes;
 using test::TempDir;
-
-ProcessResult Zebdb(const TempDir& dir, const std::vector<std::string>& args)
-{
-    test::ProcessOptions options;
-    options.workingDirectory = dir.Path();
-    return test::RunProcess(BinPath("zebdb"), args, options);
-}
+using test::Zebdb;
 
 TRespData Person(const std::string& last, const std::string& first, const std::string& id, int age,
                  const std::string& gender, const std::string& responses)

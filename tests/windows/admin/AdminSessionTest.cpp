@@ -1,30 +1,21 @@
 // The administration script and its session, without a display: small scripts driven through
 // the window's buttons as a respondent would press them.
 
+#include "Process.h"
+
 #include "windows/AdminSession.h"
 #include "windows/AdminScript.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace zeb {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // A session on a script with three items, its errors collected.
 struct Respondent {
     explicit Respondent(const std::string& script, const std::string& answers = "   ", int itemCount = 3)
     {
-        session.SetScript(TAdminScript(Lines(script)));
+        session.SetScript(TAdminScript(test::TextLines(script)));
         session.SetItemCount(itemCount);
         session.SetAnswers(answers);
         session.SetErrorHandler([this](const std::string& message) { errors.push_back(message); });
@@ -107,7 +98,7 @@ TEST(AdminScriptTest, CommandsSplitIntoGroupTargetAndText)
 
 TEST(AdminScriptTest, MarkersAreWholeLinesAndBodiesEndAtAnyStepMark)
 {
-    const TAdminScript script(Lines("closing 1\n"
+    const TAdminScript script(test::TextLines("closing 1\n"
                                     "closing 2\n"
                                     "@#1\n"
                                     "a\n"
@@ -128,7 +119,7 @@ TEST(AdminScriptTest, MarkersAreWholeLinesAndBodiesEndAtAnyStepMark)
     ASSERT_TRUE(script.StepBody(3));
     EXPECT_EQ(script.StepBody(3)->first, 9); // the first of two equal markers
     EXPECT_FALSE(script.StepBody(0));
-    EXPECT_EQ(TAdminScript(Lines("@#1\nx\n")).ClosingSection().end, 0);
+    EXPECT_EQ(TAdminScript(test::TextLines("@#1\nx\n")).ClosingSection().end, 0);
 }
 
 // The paths through a script, each from the window opening on step 1.
