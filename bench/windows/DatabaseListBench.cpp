@@ -2,6 +2,8 @@
 // allow), against a bare walk of the store over the same database, measured in one run:
 //   - filling the list (RefillList, with a list view attached to it), in key order and sorted,
 //     and with every line selected (the selection is remembered and restored);
+//   - switching sorting on, a fill that sorts every line anew (a refill of a sorted list sorts
+//     only the lines that changed since);
 //   - selecting all lines and deselecting them again;
 //   - sorting the lines alone.
 // The anchor reads every record in identifier order under the table lock and converts it to a
@@ -128,6 +130,25 @@ void BM_RefillList(benchmark::State& state)
     database.SetSorted(false);
 }
 
+// Switching sorting on: a fill whose lines are all sorted anew, as nothing sorted is shown yet
+// (a refill sorts only the lines that changed since the list shown).
+void BM_SortSwitchedOn(benchmark::State& state)
+{
+    TRespondentDatabase& database = *Shared().database;
+    database.DeselectAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        database.SetSorted(false);
+        Settle();
+        state.ResumeTiming();
+        database.SetSorted(true);
+        Settle();
+    }
+    if (database.LineCount() != Respondents)
+        state.SkipWithError("the list does not hold every respondent");
+    database.SetSorted(false);
+}
+
 void BM_SelectAllAndDeselect(benchmark::State& state)
 {
     TRespondentDatabase& database = *Shared().database;
@@ -159,18 +180,21 @@ void BM_SortLines(benchmark::State& state)
             id = store.Next(record, key);
         }
     }
+    // Sorted in memory kept from the sort before, as the list's fills do.
+    TListLines work;
     for (auto _ : state) {
         state.PauseTiming();
-        TListLines copy = lines;
+        work = lines;
         state.ResumeTiming();
-        copy.Sort();
-        benchmark::DoNotOptimize(copy.Count());
+        work.Sort();
+        benchmark::DoNotOptimize(work.Count());
     }
 }
 
 BENCHMARK(BM_AnchorBareStoreWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
 // 0 key order, 1 sorted, 2 every line selected
 BENCHMARK(BM_RefillList)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SortSwitchedOn)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SelectAllAndDeselect)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SortLines)->Unit(benchmark::kMillisecond)->MinTime(1);
 
@@ -200,6 +224,7 @@ int main(int argc, char** argv)
         {"BM_RefillList/0", "RefillList, key order"},
         {"BM_RefillList/1", "RefillList, sorted"},
         {"BM_RefillList/2", "RefillList, every line selected"},
+        {"BM_SortSwitchedOn", "sorting switched on (all sorted)"},
         {"BM_SelectAllAndDeselect", "select all and deselect all"},
         {"BM_SortLines", "sorting the lines"},
     };

@@ -216,8 +216,9 @@ void TRespondentDatabase::RefillList()
             error = std::current_exception();
         }
     }
+    // Sorted by the lines shown until now: most of them are usually as they were.
     if (m_sorted)
-        lines.Sort();
+        lines.Sort(m_model.Lines());
     m_spareLines = m_model.Reset(std::move(lines));
     RestoreSelection();
     UpdateStatus();
@@ -272,10 +273,10 @@ bool TRespondentDatabase::FindRespondent(const std::string& text, bool down)
     const int current = CurrentIndex();
     if (current >= 0 && IsSelected(current))
         m_selection.select(m_model.index(current), QItemSelectionModel::Deselect);
-    const std::string wanted = TRespondentListModel::FoldCase(Utf8ToCp1252(text));
+    const std::string wanted = FoldCase(Utf8ToCp1252(text));
     const int step = down ? 1 : -1;
     for (int row = current + step; row >= 0 && row < LineCount(); row += step) {
-        if (TRespondentListModel::FoldCase(m_model.Text(row)).find(wanted) == std::string::npos)
+        if (FoldCase(m_model.Text(row)).find(wanted) == std::string::npos)
             continue;
         m_selection.select(m_model.index(row), QItemSelectionModel::Select);
         SetCurrentIndex(row);

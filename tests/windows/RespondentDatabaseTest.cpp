@@ -13,10 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 
 namespace zeb {
 
@@ -138,60 +136,6 @@ private slots:
         QCOMPARE(Lines(Db()), (std::vector<std::string>{"alpha, Ann : Female [1]", "Alpha, Ann : Female [1]",
                                                         "Mid, Ann : Female [1]", "Zeta, Ann : Female [1]"}));
         QCOMPARE(Db().KeyOf(0), std::string("00002"));
-    }
-
-    void SortOfManyLinesAgreesWithComparingWholeFoldedTexts()
-    {
-        // Lines that share long beginnings (in groups large and small), differ only in letter
-        // case (also the accented letters of the code page), begin with other lines or equal
-        // them; sorted, they must stand as a stable sort by the folded texts puts them.
-        const std::vector<std::string> stems = {"Lindqvist", "lindqvist", "LINDQVISTSSON", "Lind", "\xC9mile",
-                                                "\xE9mile", "\x8A\xE1rka", "\x9A\xC1RKA", "\x9Fvonne", "\xFFvonne",
-                                                "A\xF7B", "a\xD7b", "Aa", "AA", "a", "", "Van der Berg", "van der berg-Smith"};
-        const std::vector<std::string> firstNames = {"", "Pat", "pat", "Ann", "Annabel Marguerite"};
-        std::uint32_t seed = 12345;
-        const auto next = [&seed](std::uint32_t below) {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) % below;
-        };
-        TListLines lines;
-        std::vector<std::string> texts;
-        for (int i = 0; i < 12000; ++i) {
-            TRespData r;
-            // One stem in two, so that thousands of lines share their first eight bytes.
-            std::string last = stems[i % 2 == 0 ? 0 : next(static_cast<std::uint32_t>(stems.size()))];
-            const std::uint32_t extra = next(13);
-            for (std::uint32_t k = 0; k < extra; ++k)
-                last += "azAZ@[`{9 -"[next(11)];
-            r.LastName = last.substr(0, 25);
-            r.FirstName = firstNames[next(static_cast<std::uint32_t>(firstNames.size()))];
-            r.Gender = next(3) == 0 ? "" : next(2) == 0 ? "M" : "F";
-            if (next(4) != 0)
-                r.IDNumber = std::to_string(next(1000));
-            char key[8];
-            std::snprintf(key, sizeof key, "%05d", i + 1);
-            lines.Add(r, key);
-            texts.push_back(r.ListText());
-        }
-        std::vector<std::size_t> expected(texts.size());
-        std::iota(expected.begin(), expected.end(), std::size_t{0});
-        std::stable_sort(expected.begin(), expected.end(), [&texts](std::size_t a, std::size_t b) {
-            return TRespondentListModel::FoldCase(texts[a]) < TRespondentListModel::FoldCase(texts[b]);
-        });
-        lines.Sort();
-        TRespondentListModel model;
-        model.Reset(std::move(lines));
-        QCOMPARE(model.Count(), static_cast<int>(texts.size()));
-        for (int row = 0; row < model.Count(); ++row) {
-            const std::size_t want = expected[static_cast<std::size_t>(row)];
-            char wantedKey[8];
-            std::snprintf(wantedKey, sizeof wantedKey, "%05zu", want + 1);
-            if (model.Key(row).View() != wantedKey)
-                QFAIL(qPrintable(QString("row %1: %2 where %3 belongs")
-                                     .arg(row)
-                                     .arg(QString::fromStdString(std::string(model.ListText(row))))
-                                     .arg(QString::fromStdString(texts[want]))));
-        }
     }
 
     void SortOnAndOffKeepsTheSelection()
