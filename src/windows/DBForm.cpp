@@ -6,6 +6,7 @@
 #include "reports/dialogs/ReportTypeForm.h"
 #include "ui/ActionPanel.h"
 #include "ui/CommandBoundary.h"
+#include "ui/Idle.h"
 #include "windows/DBFindDialog.h"
 #include "windows/EditForm.h"
 
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zeb {
@@ -46,6 +48,15 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
 
     m_database = new TRespondentDatabase(*this, this);
     m_status = new QLabel(this);
+    // Another workstation's changes are looked for at the program's idle moments, which follow
+    // input; a program left alone has none, so while a database is open one is asked for now
+    // and then.
+    auto* changeCheck = new QTimer(this);
+    connect(changeCheck, &QTimer::timeout, this, [this] {
+        if (m_database->IsOpen())
+            IdleDriver::Instance().RequestPass();
+    });
+    changeCheck->start(ChangeCheckMs);
     connect(m_database, &TRespondentDatabase::StatusChanged, m_status, &QLabel::setText);
 
     m_respPanel = new QFrame(this);

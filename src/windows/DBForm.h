@@ -36,6 +36,9 @@ class TDBForm : public QWidget, private TDBPrompts {
 public:
     static constexpr const char* Caption = "Respondent Database";
     static constexpr int HelpContext = 3021;
+    // How often an open database is looked at for another workstation's changes while nothing
+    // else happens (milliseconds).
+    static constexpr int ChangeCheckMs = 2000;
 
     // Creates the store and opens the most recent database (an error there is shown).
     explicit TDBForm(QWidget* parent = nullptr);

@@ -253,6 +253,29 @@ private slots:
                                                           "3 respondents exported to " + File("sw.TXT")}));
     }
 
+    void AnotherWorkstationsAddShowsWhileNobodyTouchesTheProgram()
+    {
+        WriteFileBytes(File("people.csv"), ImportLines());
+        TMainForm main(Line({"/DNshared"}));
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QVERIFY(WaitFor([&] { return !main.CommandLine().Pending() && database->IsOpen(); }));
+        // Another workstation imports a little later, while this program has nothing to do: no
+        // input, and no event of the test's own until the end.
+        test::RunningProcess other("/bin/sh",
+                                   {"-c", "sleep 1.5; exec \"$0\" -q import \"$1\" \"$2\"", test::BinPath("zebdb"),
+                                    File("shared.DAT"), File("people.csv")});
+        QEventLoop quiet;
+        QTimer::singleShot(6000, &quiet, &QEventLoop::quit);
+        quiet.exec();
+        int exitCode = -1;
+        QVERIFY(other.WaitExit(10, exitCode));
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(ListTexts(*database).size(), 3);
+    }
+
     void SwitchRunOfARealProgram()
     {
         const test::ProcessOptions options = ProgramInTheTestFolder(60);
