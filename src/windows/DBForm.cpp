@@ -10,6 +10,7 @@
 #include "windows/DBFindDialog.h"
 #include "windows/EditForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -230,7 +231,10 @@ void TDBForm::UpdateButtons()
 void TDBForm::IdleUpdate()
 {
     UpdateStatus();
-    if (m_database->IsOpen())
+    // Not while a dialog waits for an answer: the one a reload itself may ask ("Try again?"
+    // while another workstation holds the database) would be asked again over it each time the
+    // program looks. The list is reloaded once the dialog is closed.
+    if (m_database->IsOpen() && !QApplication::activeModalWidget())
         Guarded([this] { m_database->ReloadIfChangedElsewhere(); });
     UpdateFileLabel();
     UpdateButtons();

@@ -15,6 +15,7 @@
 #include "store/ZEBStore.h"
 #include "ui/Idle.h"
 
+#include "ModalTestSupport.h"
 #include "PdfTools.h"
 #include "Process.h"
 #include "ScriptedInteraction.h"
@@ -22,6 +23,7 @@
 #include "TempDir.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -274,6 +276,37 @@ private slots:
         QVERIFY(other.WaitExit(10, exitCode));
         QCOMPARE(exitCode, 0);
         QCOMPARE(ListTexts(*database).size(), 3);
+    }
+
+    void NoReloadWhileADialogWaitsForAnAnswer()
+    {
+        TMainForm main(Line({"/DNshared"}));
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        QVERIFY(WaitFor([&] { return !main.CommandLine().Pending() && database->IsOpen(); }));
+        // A question left open (the reload's own "Try again?" among them) must not have the
+        // reload asked again over it every time the program looks.
+        qsizetype listedUnderTheDialog = -1;
+        test::WhenModalOpens<QDialog>([&](QDialog* dialog) {
+            {
+                TZEBStore other;
+                other.OpenDatabase(File("shared.DAT"));
+                TRespData respondent;
+                respondent.LastName = "Okafor";
+                std::string id;
+                other.Add(respondent, id);
+                other.Close();
+            }
+            test::RunLoop(2500);
+            listedUnderTheDialog = ListTexts(*database).size();
+            dialog->accept();
+        });
+        QDialog question(&main);
+        question.exec();
+        QCOMPARE(listedUnderTheDialog, qsizetype{0});
+        QVERIFY(WaitFor([&] { return ListTexts(*database).size() == 1; }));
     }
 
     void SwitchRunOfARealProgram()
