@@ -23,8 +23,8 @@
 #include "TempDir.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QEventLoop>
@@ -138,6 +138,17 @@ class MainDatabaseTest : public QObject {
         options.environment = {{"ProgramData", m_session->Dir.Path()}, {"QT_QPA_PLATFORM", "offscreen"}};
         options.timeoutSeconds = timeoutSeconds;
         return options;
+    }
+
+    // The main window with its database window and the new database "shared" the switch made,
+    // open and waiting; nullptr when it did not open.
+    static TDBForm* OpenSharedDatabase(TMainForm& main)
+    {
+        auto* database = new TDBForm;
+        main.SetChildWindows(database, new output::TOutputForm);
+        main.show();
+        ScopedIdleHandler idle([&main] { return main.IdlePass(); });
+        return WaitFor([&] { return !main.CommandLine().Pending() && database->IsOpen(); }) ? database : nullptr;
     }
 
 private slots:
@@ -259,11 +270,9 @@ private slots:
     {
         WriteFileBytes(File("people.csv"), ImportLines());
         TMainForm main(Line({"/DNshared"}));
-        auto* database = new TDBForm;
-        main.SetChildWindows(database, new output::TOutputForm);
-        main.show();
+        TDBForm* database = OpenSharedDatabase(main);
+        QVERIFY(database);
         ScopedIdleHandler idle([&main] { return main.IdlePass(); });
-        QVERIFY(WaitFor([&] { return !main.CommandLine().Pending() && database->IsOpen(); }));
         // Another workstation imports a little later, while this program has nothing to do: no
         // input, and no event of the test's own until the end.
         test::RunningProcess other("/bin/sh",
@@ -281,11 +290,9 @@ private slots:
     void NoReloadWhileADialogWaitsForAnAnswer()
     {
         TMainForm main(Line({"/DNshared"}));
-        auto* database = new TDBForm;
-        main.SetChildWindows(database, new output::TOutputForm);
-        main.show();
+        TDBForm* database = OpenSharedDatabase(main);
+        QVERIFY(database);
         ScopedIdleHandler idle([&main] { return main.IdlePass(); });
-        QVERIFY(WaitFor([&] { return !main.CommandLine().Pending() && database->IsOpen(); }));
         // A question left open (the reload's own "Try again?" among them) must not have the
         // reload asked again over it every time the program looks.
         qsizetype listedUnderTheDialog = -1;
