@@ -99,7 +99,8 @@ void TListLines::Add(const TRespData& respondent, std::string_view key)
 // ---- Sorting
 
 // Eight folded bytes of a text from `start` as one number, the first byte weighing most. A word
-// whose last byte is zero holds the end of its text (list texts hold no zero bytes).
+// whose last byte is zero holds the end of its text, or a zero byte of it (a damaged record's
+// name may hold some): FoldedAfter settles such texts.
 std::uint64_t TListLines::FoldedWord(std::uint32_t folded, std::size_t start) const
 {
     std::uint64_t word;
@@ -200,6 +201,17 @@ void TListLines::StableSortByKey(SortItem* items, std::size_t count, SortItem* s
         std::copy(from, from + count, items);
 }
 
+bool TListLines::FoldedAfter(const SortItem& a, const SortItem& b, std::size_t start) const
+{
+    // Both texts are at least `start` long and agree that far; the shorter of two texts that
+    // agree as far as it goes comes first.
+    const std::size_t lengthA = m_lines[a.entry].length;
+    const std::size_t lengthB = m_lines[b.entry].length;
+    const int order = std::memcmp(m_folded.data() + a.folded + start, m_folded.data() + b.folded + start,
+                                  std::min(lengthA, lengthB) - start);
+    return order != 0 ? order > 0 : lengthA > lengthB;
+}
+
 // A few items that agree in their first `start` folded bytes, in the order of entry, sorted by
 // the rest of their texts: insertion keeps equal texts in that order, and takes one comparison
 // per item when they are in order already (lines of one name, in identifier order).
@@ -212,7 +224,7 @@ void TListLines::InsertionSort(SortItem* items, std::size_t count, std::size_t s
             if (x != y)
                 return x > y;
             if ((x & 0xFF) == 0)
-                return false;
+                return FoldedAfter(a, b, at);
         }
     };
     for (std::size_t i = 1; i < count; ++i) {
@@ -239,15 +251,25 @@ void TListLines::SortGroup(SortItem* items, std::size_t count, std::size_t start
             items[i].key = FoldedWord(items[i].folded, start);
     }
     StableSortByKey(items, count, scratch);
-    // Each run of equal keys is sorted on by the next eight bytes, unless its texts end here
-    // (and so are equal).
+    // Each run of equal keys is sorted on by the next eight bytes, unless its texts end here:
+    // then they are equal, but where they hold zero bytes (and so differ in length).
     for (std::size_t first = 0; first < count;) {
         const std::uint64_t key = items[first].key;
         std::size_t end = first + 1;
         while (end < count && items[end].key == key)
             ++end;
-        if (end - first > 1 && (key & 0xFF) != 0)
+        if (end - first > 1 && (key & 0xFF) != 0) {
             SortGroup(items + first, end - first, start + 8, scratch);
+        } else if (end - first > 1) {
+            // Texts of one length that end in this word are equal; others hold zero bytes.
+            const std::uint32_t length = m_lines[items[first].entry].length;
+            if (length > start + 8 ||
+                std::any_of(items + first, items + end,
+                            [this, length](const SortItem& item) { return m_lines[item.entry].length != length; }))
+                std::stable_sort(items + first, items + end, [this, start](const SortItem& a, const SortItem& b) {
+                    return FoldedAfter(b, a, start);
+                });
+        }
         first = end;
     }
 }

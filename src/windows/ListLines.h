@@ -73,6 +73,9 @@ private:
     void InsertionSort(SortItem* items, std::size_t count, std::size_t start) const;
     static void StableSortByKey(SortItem* items, std::size_t count, SortItem* scratch);
     std::uint64_t FoldedWord(std::uint32_t folded, std::size_t start) const;
+    // True when item `a`'s folded text comes after item `b`'s, both agreeing in their first
+    // `start` bytes.
+    bool FoldedAfter(const SortItem& a, const SortItem& b, std::size_t start) const;
     // True when entry `a`'s line comes after entry `b`'s (texts folded on the fly).
     bool After(std::uint32_t a, std::uint32_t b) const;
     // Shows the lines in the order of m_order (entries), keeping them in the order of entry for

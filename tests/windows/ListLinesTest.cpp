@@ -104,6 +104,35 @@ std::vector<std::string> Shown(const TListLines& lines)
     return shown;
 }
 
+// The lines as a stable sort by their folded texts puts them.
+std::vector<std::string> SortedByFoldedText(std::vector<std::string> shown)
+{
+    std::stable_sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) {
+        return FoldCase(a.substr(6)) < FoldCase(b.substr(6));
+    });
+    return shown;
+}
+
+TEST(ListLinesTest, NamesHoldingZeroBytesAreOrderedByAllTheirBytes)
+{
+    // A damaged record's name may hold zero bytes, also at the end of a group of eight (where a
+    // zero otherwise ends a text); the bytes after them still count, in a sort anew and in a
+    // refill that places an edited line among the kept ones.
+    using namespace std::string_literals;
+    std::vector<Entry> entries = {{1, "Lindqvi\0B"s},        {2, "Lindqvistssonab\0B"s}, {3, "lindqvi\0a"s},
+                                  {4, "Lindqvi"s},            {5, "Lindqvistssonab\0A"s}, {6, "Lindqvi\0"s},
+                                  {7, "LINDQVI\0A"s},        {8, "Lindqvistssonab"s},
+                                  {9, "Moreau\0\0B"s},         {10, "Moreau\0\0A"s}};
+    TListLines sorted = LinesOf(entries);
+    sorted.Sort();
+    EXPECT_EQ(Shown(sorted), SortedByFoldedText(Shown(LinesOf(entries))));
+
+    entries[3].name = "Lindqvi\0AA"s;
+    TListLines refilled = LinesOf(entries);
+    refilled.Sort(sorted);
+    EXPECT_EQ(Shown(refilled), SortedByFoldedText(Shown(LinesOf(entries))));
+}
+
 struct RefillCase {
     const char* name;
     bool previousSorted;
